@@ -1,6 +1,6 @@
 // Synthesises the game's five sound effects as complete WAVE files, at build time.
 //
-//   soundgen <outdir>   writes <outdir>/hangok_0.wav .. hangok_4.wav
+//   soundgen <outdir>   writes <outdir>/hangok/0.wav .. 4.wav, named as the resources are
 //
 // Everything is made from oscillators, filtered noise and a seeded generator of our own, so every
 // build on every toolchain writes the same bytes. The listeners are small children: attacks are
@@ -475,7 +475,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: soundgen <outdir>\n");
         return 2;
     }
-    const std::filesystem::path dir = argv[1];
+    const std::filesystem::path dir = std::filesystem::path(argv[1]) / "hangok";
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     if (error) {
@@ -485,7 +485,7 @@ int main(int argc, char **argv)
     }
     const Sound sounds[] = {cardClick(), pairJingle(), unicornTune(), applause(), pluck()};
     for (std::size_t i = 0; i < std::size(sounds); ++i) {
-        const auto path = dir / ("hangok_" + std::to_string(i) + ".wav");
+        const auto path = dir / (std::to_string(i) + ".wav");
         const std::string bytes = waveFile(sounds[i]);
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -1,0 +1,511 @@
+// assetgen: renders the catalogue's pictures from their sources to 24-bit BMPs, computes each
+// window's region from its skin, and draws the contact sheet.
+//
+//   assetgen render <catalogue.txt> <artdir> <outdir>
+//   assetgen sheet <catalogue.txt> <outdir> <sheet.png>
+//
+// Runs at build time, so it is strict: a missing source or a picture of the wrong size stops the
+// build with a message instead of shipping a blank card.
+#include <QFile>
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSvgRenderer>
+#include <QTextStream>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct Entry {
+    QString list;
+    QString index;
+    int width = 0;
+    int height = 0;
+    std::optional<QRgb> key;
+    std::optional<QRgb> behind;
+    QString kind;
+    QString source;
+    QString name;
+    QString outputName() const
+    {
+        return list + QLatin1Char('/') + index + (kind == QLatin1String("png") ? ".png" : ".bmp");
+    }
+};
+
+[[noreturn]] void fail(const QString &message)
+{
+    std::fprintf(stderr, "assetgen: %s\n", qPrintable(message));
+    std::exit(1);
+}
+
+std::optional<QRgb> parseColour(const QString &text)
+{
+    if (text == QLatin1String("none"))
+        return std::nullopt;
+    bool ok = false;
+    const uint value = text.toUInt(&ok, 16);
+    if (!ok || text.size() != 6)
+        fail(QStringLiteral("bad colour '%1'").arg(text));
+    return qRgb(int((value >> 16) & 0xff), int((value >> 8) & 0xff), int(value & 0xff));
+}
+
+std::vector<Entry> readCatalogue(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        fail(QStringLiteral("cannot read %1").arg(path));
+    std::vector<Entry> entries;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList f = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (f.size() < 8)
+            fail(QStringLiteral("short catalogue line: %1").arg(line));
+        Entry e;
+        e.list = f[0];
+        e.index = f[1];
+        e.width = f[2].toInt();
+        e.height = f[3].toInt();
+        e.key = parseColour(f[4]);
+        e.behind = parseColour(f[5]);
+        e.kind = f[6];
+        e.source = f[7];
+        e.name = f.size() > 8 ? f.mid(8).join(QLatin1Char(' ')) : QString();
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+QImage renderSvg(const QString &file, QSize size, QRectF target = {})
+{
+    QSvgRenderer svg(file);
+    if (!svg.isValid())
+        fail(QStringLiteral("cannot render %1").arg(file));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    svg.render(&p, target.isNull() ? QRectF(QPointF(0, 0), QSizeF(size)) : target);
+    return image;
+}
+
+// Blends every pixel over the colour that lies behind the picture on screen.
+QImage flattenOver(const QImage &argb, QRgb behind)
+{
+    QImage out(argb.size(), QImage::Format_RGB32);
+    out.fill(behind);
+    QPainter p(&out);
+    p.drawImage(0, 0, argb);
+    return out;
+}
+
+// Keeps only what is at least half covered, with its own unblended colour: the window edge then
+// shows no trace of the key colour.
+QImage thresholdAlpha(const QImage &argb, QRgb key)
+{
+    const QImage straight = argb.convertToFormat(QImage::Format_ARGB32);
+    QImage out(argb.size(), QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb px = straight.pixel(x, y);
+            out.setPixel(x, y, qAlpha(px) >= 128 ? (px | 0xff000000u) : key);
+        }
+    return out;
+}
+
+// The card corners: in each corner the key pixels of the five outermost rows are 5, 3, 2, 1 and
+// 1 long, counted from the corner inwards.
+bool inCardCorner(int x, int y, int w, int h)
+{
+    static const int run[5] = {5, 3, 2, 1, 1};
+    const int dx = std::min(x, w - 1 - x);
+    const int dy = std::min(y, h - 1 - y);
+    return dy < 5 && dx < run[dy];
+}
+
+// A circle that leaves exactly `outside` pixels of the square to the key colour. A circle centred
+// on the square is symmetric, so its count moves in steps of four; where the count wanted lies
+// between two steps the centre is nudged by a sixteenth of a pixel at a time until it fits.
+std::vector<bool> circleMask(int size, int outside)
+{
+    for (int step = 0; step <= 8; ++step) {
+        for (int dy : {0, step, -step}) {
+            const double cx = size / 2.0, cy = size / 2.0 + dy / 16.0;
+            std::vector<double> d2;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                    d2.push_back((x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy));
+            std::vector<double> sorted = d2;
+            std::sort(sorted.begin(), sorted.end());
+            const std::size_t inside = sorted.size() - std::size_t(outside);
+            if (sorted[inside - 1] == sorted[inside])
+                continue;
+            const double limit = sorted[inside - 1];
+            std::vector<bool> mask;
+            for (double v : d2)
+                mask.push_back(v > limit);
+            return mask;
+        }
+    }
+    fail(QStringLiteral("no circle leaves %1 key pixels in %2 x %2").arg(outside).arg(size));
+}
+
+QImage applyMask(QImage img, const std::vector<bool> &mask, QRgb key)
+{
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (mask[std::size_t(y * img.width() + x)])
+                img.setPixel(x, y, key);
+    return img;
+}
+
+QFont boldFont(double pixelSize)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setBold(true);
+    font.setPixelSize(int(std::lround(pixelSize)));
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+// The cream card with its frame and bevel that faces and backs share.
+void drawCardBase(QPainter &p, int w, int h)
+{
+    const QRectF outer(0.5, 0.5, w - 1.0, h - 1.0);
+    QLinearGradient cream(0, 0, 0, h);
+    cream.setColorAt(0, QColor(0xfd, 0xf7, 0xe6));
+    cream.setColorAt(1, QColor(0xf6, 0xea, 0xca));
+    p.setPen(Qt::NoPen);
+    p.setBrush(cream);
+    p.drawRoundedRect(outer, 5, 5);
+}
+
+void drawCardFrame(QPainter &p, int w, int h)
+{
+    p.setBrush(Qt::NoBrush);
+    // Bevel: light from the top left, shade at the bottom right.
+    QPen light(QColor(255, 255, 255, 200), 1.2);
+    QPen shade(QColor(150, 110, 60, 150), 1.2);
+    const QRectF bevel(2.5, 2.5, w - 5.0, h - 5.0);
+    p.setPen(light);
+    p.drawLine(bevel.topLeft() + QPointF(3, 0), bevel.topRight() - QPointF(3, 0));
+    p.drawLine(bevel.topLeft() + QPointF(0, 3), bevel.bottomLeft() - QPointF(0, 3));
+    p.setPen(shade);
+    p.drawLine(bevel.bottomLeft() + QPointF(3, 0), bevel.bottomRight() - QPointF(3, 0));
+    p.drawLine(bevel.topRight() + QPointF(0, 3), bevel.bottomRight() - QPointF(0, 3));
+    p.setPen(QPen(QColor(0x7a, 0x4e, 0x24), 1.3));
+    p.drawRoundedRect(QRectF(0.9, 0.9, w - 1.8, h - 1.8), 4.6, 4.6);
+    p.setPen(QPen(QColor(0xb8, 0x8a, 0x55), 0.8));
+    p.drawRoundedRect(QRectF(4.2, 4.2, w - 8.4, h - 8.4), 3, 3);
+}
+
+QImage composeCard(const Entry &e, const QString &artDir, bool face)
+{
+    const int w = e.width, h = e.height;
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        drawCardBase(p, w, h);
+        const QString source = artDir + QLatin1Char('/') + e.source;
+        if (face) {
+            const QPointF centre(37, 34);
+            const double r = 25.6;
+            QRadialGradient blue(centre - QPointF(6, 8), r * 1.3);
+            blue.setColorAt(0, QColor(0xe4, 0xf3, 0xfc));
+            blue.setColorAt(1, QColor(0xb9, 0xdc, 0xf2));
+            p.setPen(QPen(QColor(0x7f, 0xae, 0xcc), 1.4));
+            p.setBrush(blue);
+            p.drawEllipse(centre, r, r);
+            QSvgRenderer svg(source);
+            if (!svg.isValid())
+                fail(QStringLiteral("cannot render %1").arg(source));
+            svg.render(&p, QRectF(centre.x() - 32, centre.y() - 32, 64, 64));
+
+            // The name: bold, the initial red, the rest dark grey; shrunk until it fits.
+            const QString initial = e.name.left(1), rest = e.name.mid(1);
+            double size = 12;
+            QFont font = boldFont(size);
+            while (QFontMetricsF(font).horizontalAdvance(e.name) > w - 12 && size > 7) {
+                size -= 0.5;
+                font = boldFont(size);
+            }
+            const QFontMetricsF fm(font);
+            const double total = fm.horizontalAdvance(e.name);
+            const double x = (w - total) / 2.0;
+            const double baseline = 79.5;
+            p.setFont(font);
+            p.setPen(QColor(0xd3, 0x2f, 0x2f));
+            p.drawText(QPointF(x, baseline), initial);
+            p.setPen(QColor(0x3a, 0x3a, 0x3a));
+            p.drawText(QPointF(x + fm.horizontalAdvance(initial), baseline), rest);
+        } else {
+            QSvgRenderer svg(source);
+            if (!svg.isValid())
+                fail(QStringLiteral("cannot render %1").arg(source));
+            svg.render(&p, QRectF(0, 0, w, h));
+        }
+        drawCardFrame(p, w, h);
+    }
+    QImage flat = flattenOver(img, e.behind.value_or(qRgb(255, 255, 255)));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (inCardCorner(x, y, w, h))
+                flat.setPixel(x, y, *e.key);
+    return flat;
+}
+
+void writeBmp(const QImage &image, const QString &path)
+{
+    // 24 bits a pixel, bottom row first, rows padded to four bytes, no colour table.
+    const int w = image.width(), h = image.height();
+    const int stride = (w * 3 + 3) & ~3;
+    const quint32 dataSize = quint32(stride * h);
+    QByteArray out;
+    auto put16 = [&](quint32 v) {
+        out.append(char(v & 0xff));
+        out.append(char((v >> 8) & 0xff));
+    };
+    auto put32 = [&](quint32 v) {
+        put16(v & 0xffff);
+        put16(v >> 16);
+    };
+    out.append("BM");
+    put32(54 + dataSize);
+    put32(0);
+    put32(54);
+    put32(40);
+    put32(quint32(w));
+    put32(quint32(h));
+    put16(1);
+    put16(24);
+    put32(0);
+    put32(dataSize);
+    put32(2835);
+    put32(2835);
+    put32(0);
+    put32(0);
+    for (int y = h - 1; y >= 0; --y) {
+        for (int x = 0; x < w; ++x) {
+            const QRgb px = image.pixel(x, y);
+            out.append(char(qBlue(px)));
+            out.append(char(qGreen(px)));
+            out.append(char(qRed(px)));
+        }
+        for (int pad = w * 3; pad < stride; ++pad)
+            out.append('\0');
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size())
+        fail(QStringLiteral("cannot write %1").arg(path));
+}
+
+// The window's shape as a region block: rows of runs of window pixels, consecutive rows with the
+// same runs merged into one band; a 32-byte header, 16 bytes a rectangle, all little-endian, and
+// the block's byte count in front.
+QByteArray regionBlock(const QImage &skin, QRgb key, int *rectCount)
+{
+    struct Rect {
+        int l, t, r, b;
+    };
+    std::vector<Rect> rects;
+    std::vector<std::pair<int, int>> bandRuns;
+    int bandTop = 0;
+    auto flush = [&](int bottom) {
+        for (const auto &run : bandRuns)
+            rects.push_back({run.first, bandTop, run.second, bottom});
+    };
+    for (int y = 0; y < skin.height(); ++y) {
+        std::vector<std::pair<int, int>> runs;
+        int x = 0;
+        while (x < skin.width()) {
+            while (x < skin.width() && (skin.pixel(x, y) & 0xffffff) == (key & 0xffffff))
+                ++x;
+            const int start = x;
+            while (x < skin.width() && (skin.pixel(x, y) & 0xffffff) != (key & 0xffffff))
+                ++x;
+            if (x > start)
+                runs.emplace_back(start, x);
+        }
+        if (runs != bandRuns) {
+            flush(y);
+            bandRuns = runs;
+            bandTop = y;
+        }
+    }
+    flush(skin.height());
+
+    int l = INT32_MAX, t = INT32_MAX, r = INT32_MIN, b = INT32_MIN;
+    for (const Rect &rc : rects) {
+        l = std::min(l, rc.l);
+        t = std::min(t, rc.t);
+        r = std::max(r, rc.r);
+        b = std::max(b, rc.b);
+    }
+    if (rects.empty())
+        l = t = r = b = 0;
+    QByteArray block;
+    auto put32 = [&](qint32 v) {
+        const auto u = quint32(v);
+        for (int i = 0; i < 4; ++i)
+            block.append(char((u >> (8 * i)) & 0xff));
+    };
+    const auto n = qint32(rects.size());
+    put32(32 + 16 * n);
+    put32(32);
+    put32(1);
+    put32(n);
+    put32(16 * n);
+    for (qint32 v : {l, t, r, b})
+        put32(v);
+    for (const Rect &rc : rects)
+        for (qint32 v : {rc.l, rc.t, rc.r, rc.b})
+            put32(v);
+    *rectCount = n;
+    return block;
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        fail(QStringLiteral("cannot write %1").arg(path));
+}
+
+int render(const QString &cataloguePath, const QString &artDir, const QString &outDir)
+{
+    const std::vector<Entry> entries = readCatalogue(cataloguePath);
+    QString regionReport;
+    for (const Entry &e : entries) {
+        QDir().mkpath(outDir + QLatin1Char('/') + e.list);
+        const QString source = artDir + QLatin1Char('/') + e.source;
+        if (!QFile::exists(source))
+            fail(QStringLiteral("missing source %1").arg(source));
+        const QSize size(e.width, e.height);
+        QImage picture;
+        if (e.kind == QLatin1String("card") || e.kind == QLatin1String("back")) {
+            picture = composeCard(e, artDir, e.kind == QLatin1String("card"));
+        } else if (e.kind.startsWith(QLatin1String("svg:"))) {
+            const QString mask = e.kind.mid(4);
+            const QImage argb = renderSvg(source, size);
+            if (mask == QLatin1String("none"))
+                picture = flattenOver(argb, e.behind.value_or(qRgb(255, 255, 255)));
+            else if (mask == QLatin1String("alpha"))
+                picture = thresholdAlpha(argb, *e.key);
+            else if (mask == QLatin1String("disc20"))
+                picture = applyMask(flattenOver(argb, *e.behind), circleMask(20, 84), *e.key);
+            else if (mask == QLatin1String("circle40"))
+                picture = applyMask(flattenOver(argb, *e.behind), circleMask(40, 390), *e.key);
+            else
+                fail(QStringLiteral("unknown mask %1").arg(mask));
+        } else if (e.kind == QLatin1String("skin")) {
+            picture = thresholdAlpha(renderSvg(source, size), *e.key);
+            int count = 0;
+            const QByteArray block = regionBlock(picture, *e.key, &count);
+            QDir().mkpath(outDir + QStringLiteral("/regions"));
+            writeFile(outDir + QStringLiteral("/regions/") + e.index + QStringLiteral(".rgn"), block);
+            regionReport += QStringLiteral("%1: %2 rectangles, %3 bytes\n")
+                                .arg(e.index)
+                                .arg(count)
+                                .arg(block.size() - 4);
+        } else if (e.kind == QLatin1String("png")) {
+            const QImage argb = renderSvg(source, size).convertToFormat(QImage::Format_ARGB32);
+            if (!argb.save(outDir + QLatin1Char('/') + e.outputName(), "PNG"))
+                fail(QStringLiteral("cannot write %1").arg(e.outputName()));
+            continue;
+        } else {
+            fail(QStringLiteral("unknown kind %1").arg(e.kind));
+        }
+        if (picture.size() != size)
+            fail(QStringLiteral("%1 is not %2 x %3").arg(e.outputName()).arg(e.width).arg(e.height));
+        writeBmp(picture, outDir + QLatin1Char('/') + e.outputName());
+    }
+    writeFile(outDir + QStringLiteral("/regions.txt"), regionReport.toUtf8());
+    std::fputs(qPrintable(regionReport), stdout);
+    return 0;
+}
+
+// Every picture of every list at twice its size on one page, labelled with its list and index,
+// over a checkerboard so key colours stand out.
+int sheet(const QString &cataloguePath, const QString &outDir, const QString &sheetPath)
+{
+    const std::vector<Entry> entries = readCatalogue(cataloguePath);
+    const int scale = 2, margin = 10, label = 14, pageWidth = 1700;
+    int x = margin, y = margin + 24, rowHeight = 0;
+    struct Placed {
+        QImage image;
+        QString text;
+        QPoint at;
+    };
+    std::vector<Placed> placed;
+    QString lastList;
+    for (const Entry &e : entries) {
+        if (e.kind == QLatin1String("png"))
+            continue;
+        QImage image(outDir + QLatin1Char('/') + e.outputName());
+        if (image.isNull())
+            fail(QStringLiteral("cannot read %1").arg(e.outputName()));
+        const int s = image.width() > 400 ? 1 : scale;
+        const QSize cell = image.size() * s + QSize(0, label);
+        if (e.list != lastList && !lastList.isEmpty()) {
+            x = margin;
+            y += rowHeight + margin * 2;
+            rowHeight = 0;
+        }
+        lastList = e.list;
+        if (x + cell.width() > pageWidth - margin) {
+            x = margin;
+            y += rowHeight + margin;
+            rowHeight = 0;
+        }
+        placed.push_back({image.scaled(image.size() * s), e.list + QLatin1Char(' ') + e.index,
+                          QPoint(x, y)});
+        x += cell.width() + margin;
+        rowHeight = std::max(rowHeight, cell.height());
+    }
+    QImage page(pageWidth, y + rowHeight + margin, QImage::Format_RGB32);
+    page.fill(QColor(0x55, 0x55, 0x5d));
+    QPainter p(&page);
+    p.setFont(boldFont(11));
+    p.setPen(Qt::white);
+    p.drawText(margin, 18, QStringLiteral("Pairlings: every picture of the catalogue"));
+    for (const Placed &pl : placed) {
+        p.drawImage(pl.at, pl.image);
+        p.drawText(pl.at + QPoint(0, pl.image.height() + label - 3), pl.text);
+    }
+    p.end();
+    if (!page.save(sheetPath))
+        fail(QStringLiteral("cannot write %1").arg(sheetPath));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // No display is needed to draw into images, and a build machine may have none.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && args[1] == QLatin1String("render"))
+        return render(args[2], args[3], args[4]);
+    if (args.size() == 5 && args[1] == QLatin1String("sheet"))
+        return sheet(args[2], args[3], args[4]);
+    std::fputs("usage: assetgen render <catalogue> <artdir> <outdir>\n"
+               "       assetgen sheet <catalogue> <outdir> <sheet.png>\n",
+               stderr);
+    return 2;
+}
