@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -88,6 +89,12 @@ QByteArray toneWave(int rate, int channels, int bits, double seconds, double lev
     }
     return riff({chunk("fmt ", fmtBody(1, quint16(channels), quint32(rate), quint16(bits))),
                  chunk("data", pcm)});
+}
+
+QByteArray readLog(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no log)");
 }
 
 assets::Sound soundOf(const QByteArray &image)
@@ -213,7 +220,7 @@ private:
 
 #define REQUIRE_SERVER()                                                                           \
     if (!m_serverUp)                                                                               \
-    QSKIP("PulseAudio could not be started here; see pulse.log in the test's folder")
+    QSKIP("PulseAudio could not be started here (its log is shown at the start of the test)")
 
 void TestSoundEffects::initTestCase()
 {
@@ -222,7 +229,8 @@ void TestSoundEffects::initTestCase()
     if (m_serverUp)
         QVERIFY(ui::SoundEffects::outputDeviceCount() > 0);
     else
-        qWarning("PulseAudio did not start; the cases that need it are skipped");
+        qWarning("PulseAudio did not start; the cases that need it are skipped. Its log:\n%s",
+                 readLog(m_dir + QStringLiteral("/pulse.log")).constData());
 }
 
 bool TestSoundEffects::startServer()
