@@ -1,0 +1,222 @@
+// The game: the course of a game from start-up to its end, the judging of pairs, and the side
+// panel's actions with their rules for the one-second timer.
+#include "game/game.h"
+
+#include "store/storeerror.h"
+
+namespace game {
+
+namespace {
+const QString SoundValue = QStringLiteral("Sound");
+const QString LastUserValue = QStringLiteral("Lastuser");
+const QString DefaultName = QStringLiteral("Anonymous");
+} // namespace
+
+Game::Game(Platform platform, QObject *parent)
+    : QObject(parent), m_platform(std::move(platform)), m_dealing(m_platform.clock)
+{
+}
+
+Game::~Game() = default;
+
+void Game::InitGame()
+{
+    // A value the store cannot read must not cost the player the board: it counts as absent,
+    // start-up goes on, and the player hears about it once.
+    QStringList problems;
+    auto note = [&](const store::StoreError &error) {
+        if (!problems.contains(error.message()))
+            problems.append(error.message());
+    };
+
+    m_regIni = m_platform.openStore();
+    m_highScores.LoadHighScores(*m_regIni, note);
+    try {
+        m_soundOn = m_regIni->ReadFlag(store::SettingsKey, SoundValue, true);
+    } catch (const store::StoreError &error) {
+        note(error);
+        m_soundOn = true;
+    }
+    emit soundSwitchShown(m_soundOn);
+
+    for (int i = 1; i <= Board::CardCount; ++i)
+        m_board.setCard(i, new TKartya(this));
+    m_board.CardsLeft = Board::CardCount;
+    m_counters.SetBonus(Counters::StartBonus);
+    m_counters.SetScore(0);
+    m_dealing.LayoutBoard(m_board);
+    m_platform.timer1.switchOn();
+
+    if (!problems.isEmpty())
+        m_platform.errors.reportError(problems.join(QLatin1Char('\n')));
+}
+
+void Game::FormShow()
+{
+    m_platform.timer1.switchOff();
+    m_platform.timer1.switchOn();
+}
+
+void Game::cardClicked(TKartya &card)
+{
+    if (!card.Clickable)
+        return;
+    if (!card.FaceUp) {
+        PlaySound(SoundTurn);
+        m_board.TurnUp(card);
+    }
+    // Also reached for a click on the card already open; one card open is no pair.
+    if (m_board.OpenCount == 2)
+        EvaluatePair();
+}
+
+// The waits keep serving events, so the board is locked and the New game gate shut for the whole
+// judgement: clicks and requests that arrive meanwhile find them closed.
+void Game::EvaluatePair()
+{
+    m_board.LockCards();
+    m_newTag = 0;
+    TKartya &prev = *m_board.PrevCard;
+    TKartya &last = *m_board.LastCard;
+    const qint32 p = prev.Tag();
+    if (p == last.Tag()) {
+        if (p != Dealing::UnicornPair)
+            m_counters.SetScore(m_counters.Score() + 10);
+        PlaySound(p != Dealing::UnicornPair ? SoundPair : SoundUnicorn);
+        m_platform.waiter.Delay(500);
+        m_board.Remove(prev);
+        m_board.Remove(last);
+        if (p == Dealing::UnicornPair) {
+            // The bonus is taken after the wait: the countdown went on during it.
+            m_counters.SetScore(m_counters.Score() + m_counters.Bonus());
+            m_form5Tag = m_counters.Bonus();
+            m_counters.SetBonus(0);
+            m_platform.dialogs.showUnicornBonus(m_form5Tag);
+        }
+    } else {
+        m_counters.SetScore(m_counters.Score() - 1);
+        m_platform.waiter.Delay(1000);
+        m_board.TurnDown(prev);
+        m_board.TurnDown(last);
+    }
+    m_board.UnlockCards();
+    m_newTag = 1;
+    if (m_board.CardsLeft == 0)
+        EndOfGame();
+}
+
+void Game::ResetBoard()
+{
+    for (int i = 1; i <= Board::CardCount; ++i) {
+        TKartya &card = m_board.card(i);
+        // Removed cards kept FaceUp, so this turns them down too.
+        if (card.FaceUp)
+            m_board.TurnDown(card);
+        if (!card.Visible())
+            card.setVisible(true);
+    }
+    m_newTag = 1;
+    m_board.OpenCount = 0;
+    m_board.CardsLeft = Board::CardCount;
+    m_counters.SetBonus(Counters::StartBonus);
+    m_counters.SetScore(0);
+}
+
+void Game::newClick()
+{
+    if (m_newTag != 1)
+        return;
+    m_platform.timer1.switchOff();
+    if (m_platform.dialogs.showNewGame() == DialogResult::Ok) {
+        // The abandoned game's score is dropped, not compared with the table.
+        ResetBoard();
+        m_dealing.DealCards(m_board);
+    }
+    m_platform.timer1.switchOn();
+}
+
+// The countdown is not stopped here: it runs on behind the name entry and the game-won notice
+// until the board is reset.
+void Game::EndOfGame()
+{
+    const qint32 s = m_counters.Score();
+    if (!m_highScores.qualifies(s)) {
+        if (m_platform.dialogs.showGameWon(s) == DialogResult::Ok) {
+            m_platform.timer1.switchOn();
+            ResetBoard();
+            m_dealing.DealCards(m_board);
+        } else {
+            m_platform.desktop.terminate();
+        }
+        return;
+    }
+    QString name = m_regIni->ReadText(store::SettingsKey, LastUserValue, DefaultName);
+    if (m_platform.dialogs.showNameEntry(s, name) == DialogResult::Ok) {
+        // Stored exactly as typed: not trimmed, and it may be empty.
+        m_regIni->WriteText(store::SettingsKey, LastUserValue, name);
+        m_highScores.InsertHighScore(name, s, *m_regIni);
+    }
+    PlaySound(SoundHighScore);
+    ShowHighScores();
+    ResetBoard();
+    m_dealing.DealCards(m_board);
+}
+
+void Game::Timer1Timer()
+{
+    if (m_counters.Bonus() > 0)
+        m_counters.SetBonus(m_counters.Bonus() - 1);
+}
+
+void Game::ShowHighScores()
+{
+    m_platform.timer1.switchOff();
+    if (m_platform.dialogs.showHighScores(m_highScores.records()) == DialogResult::Ok)
+        m_platform.timer1.switchOn();
+}
+
+// The switch takes effect for this run before it is stored, so a store that cannot be written
+// still silences the game.
+void Game::Image3Click()
+{
+    m_soundOn = !m_soundOn;
+    emit soundSwitchShown(m_soundOn);
+    m_regIni->WriteFlag(store::SettingsKey, SoundValue, m_soundOn);
+}
+
+void Game::pauseClick()
+{
+    m_platform.timer1.switchOff();
+    if (m_platform.dialogs.showPause() == DialogResult::Ok)
+        m_platform.timer1.switchOn();
+}
+
+void Game::aboutClick()
+{
+    m_platform.timer1.switchOff();
+    m_platform.dialogs.showAbout();
+    m_platform.timer1.switchOn();
+}
+
+void Game::homePageClick()
+{
+    m_platform.timer1.switchOff();
+    m_platform.desktop.openHomePage();
+    if (m_platform.dialogs.showPause() == DialogResult::Ok)
+        m_platform.timer1.switchOn();
+}
+
+// A sound the output refuses is reported, and the step that asked for it goes on: a pair judged
+// with a broken sound card must still leave the board unlocked.
+void Game::PlaySound(int n)
+{
+    if (!m_soundOn)
+        return;
+    try {
+        m_platform.sound.PlayWave(n);
+    } catch (const PlatformError &error) {
+        m_platform.errors.reportError(error.message());
+    }
+}
+
+} // namespace game

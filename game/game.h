@@ -1,0 +1,94 @@
+// The game: the board, the deal, the counters and the course of a game from start-up to its end,
+// with the side panel's actions and their rules for the one-second timer. One object owns all of
+// the game's state; the main window owns the game and wires its signals to the widgets.
+#pragma once
+
+#include "game/board.h"
+#include "game/counters.h"
+#include "game/dealing.h"
+#include "game/platform.h"
+#include "store/highscores.h"
+#include "store/regini.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace game {
+
+// Everything the game reaches outside itself. The store is created by the game's start-up.
+struct Platform {
+    const Clock &clock;
+    Waiter &waiter;
+    Timer &timer1;
+    WaveOutput &sound;
+    Dialogs &dialogs;
+    Desktop &desktop;
+    ErrorReporter &errors;
+    // Makes the settings store; the program opens the per-user store, a test a file of its own.
+    std::function<std::unique_ptr<store::RegIni>()> openStore;
+};
+
+class Game : public QObject {
+    Q_OBJECT
+public:
+    explicit Game(Platform platform, QObject *parent = nullptr);
+    ~Game() override;
+
+    // Start-up, once, while the main window is being created.
+    void InitGame();
+    // The main window being shown at start-up: the countdown's first second starts now.
+    void FormShow();
+
+    // A click on a card, from its control.
+    void cardClicked(TKartya &card);
+
+    // The side panel and the timer.
+    void newClick();
+    void Timer1Timer();
+    void ShowHighScores();
+    void Image3Click();
+    void pauseClick();
+    void aboutClick();
+    void homePageClick();
+
+    void PlaySound(int n);
+
+    const Board &board() const { return m_board; }
+    Board &board() { return m_board; }
+    const Counters &counters() const { return m_counters; }
+    Counters &counters() { return m_counters; }
+    Dealing &dealing() { return m_dealing; }
+    const store::HighScoreList &HighScoreList() const { return m_highScores; }
+    bool SoundOn() const { return m_soundOn; }
+    // The New game gate: 1 while a new-game request is served, 0 while a pair is judged.
+    qint32 newTag() const { return m_newTag; }
+    // The bonus the unicorn dialog shows.
+    qint32 form5Tag() const { return m_form5Tag; }
+
+    static constexpr int SoundTurn = 0;
+    static constexpr int SoundPair = 1;
+    static constexpr int SoundUnicorn = 2;
+    static constexpr int SoundHighScore = 3;
+
+signals:
+    void soundSwitchShown(bool on);
+
+private:
+    void EvaluatePair();
+    void ResetBoard();
+    void EndOfGame();
+
+    Platform m_platform;
+    std::unique_ptr<store::RegIni> m_regIni;
+    store::HighScoreList m_highScores;
+    Board m_board;
+    Dealing m_dealing;
+    Counters m_counters;
+    bool m_soundOn = true;
+    qint32 m_newTag = 1;
+    qint32 m_form5Tag = 0;
+};
+
+} // namespace game

@@ -1,0 +1,57 @@
+// The card: what one of the 48 cards of the board is and shows.
+#include "game/tkartya.h"
+
+#include "game/game.h"
+
+namespace game {
+
+TKartya::TKartya(Game *owner) : QObject(owner), m_owner(owner)
+{
+    Clickable = true;
+    FaceUp = false;
+    BackImage = hatlapok(2);
+    m_picture = BackImage;
+    m_width = CardWidth;
+    m_height = CardHeight;
+}
+
+void TKartya::Click()
+{
+    m_owner->cardClicked(*this);
+}
+
+void TKartya::setPicture(PictureRef picture)
+{
+    if (m_picture == picture)
+        return;
+    m_picture = picture;
+    emit changed();
+}
+
+void TKartya::setVisible(bool visible)
+{
+    if (m_visible == visible)
+        return;
+    m_visible = visible;
+    emit changed();
+}
+
+void TKartya::setTop(int top)
+{
+    m_top = top;
+    emit changed();
+}
+
+void TKartya::setLeft(int left)
+{
+    m_left = left;
+    emit changed();
+}
+
+void TKartya::setParentWindow()
+{
+    m_parent = true;
+    emit changed();
+}
+
+} // namespace game

@@ -1,0 +1,536 @@
+// The rules in virtual time: turns and pair judging, the counters, the course of a game and the
+// one-second timer's rules, played through the real game object with scripted dialogs.
+#include "tests/game/virtualplatform.h"
+#include "store/regini.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using game::DialogResult;
+using testing::VirtualWorld;
+
+class TestGame : public QObject {
+    Q_OBJECT
+private slots:
+    void startUpState();
+    void counterClampAndDigits_data();
+    void counterClampAndDigits();
+    void countdownReachesZeroAndStays();
+    void clickOnTheOpenCardDoesNothing();
+    void mismatchCostsAPointAfterTheScoreShows();
+    void animalPairScoresBeforeTheWait();
+    void unicornConvertsTheBonusAfterTheWait();
+    void unicornWithNoBonusLeft();
+    void clicksDuringAWaitChangeNothing();
+    void newGameDuringAWaitIsRefused();
+    void pauseDuringAWaitKeepsTheCardsUp();
+    void refusedSoundLeavesTheBoardPlayable();
+    void soundSwitchSilencesAndIsStored();
+    void wholeGameQualifiesAndIsSaved();
+    void wholeGameNotQualifyingEndsInGameWon_data();
+    void wholeGameNotQualifyingEndsInGameWon();
+    void unicornAsTheLastPair();
+    void nameEntryCancelledStillShowsTheTable();
+    void newGameResetsAndDeals();
+    void timerTable_data();
+    void timerTable();
+    void storeErrorAtTheEndLeavesNewGameServing();
+    void unreadableValuesAtStartUpStillDealTheBoard();
+};
+
+void TestGame::startUpState()
+{
+    VirtualWorld w;
+    QSignalSpy score(&w.game.counters(), &game::Counters::scoreDigits);
+    QSignalSpy bonus(&w.game.counters(), &game::Counters::bonusDigits);
+    w.game.InitGame();
+    QCOMPARE(w.game.board().CardsLeft, 48);
+    QCOMPARE(w.game.board().OpenCount, quint8(0));
+    QCOMPARE(w.game.counters().Score(), 0);
+    QCOMPARE(w.game.counters().Bonus(), 300);
+    QCOMPARE(bonus.takeFirst(), (QVariantList{3, 0, 0}));
+    QCOMPARE(score.takeFirst(), (QVariantList{0, 0, 0}));
+    QCOMPARE(w.game.newTag(), 1);
+    QVERIFY(w.game.SoundOn());
+    QVERIFY(w.timer.isOn());
+    QCOMPARE(w.timer.switchedOn, 0); // already on from the window's creation
+    QVERIFY(!QFile::exists(w.iniFile())); // reading creates nothing
+    QCOMPARE(w.game.HighScoreList().records().size(), 10);
+    QCOMPARE(w.game.HighScoreList().lowestScore(), 40);
+}
+
+void TestGame::counterClampAndDigits_data()
+{
+    QTest::addColumn<qint32>("value");
+    QTest::addColumn<qint32>("stored");
+    QTest::addColumn<QVariantList>("digits");
+    QTest::newRow("negative") << -1 << 0 << QVariantList{0, 0, 0};
+    QTest::newRow("too large") << 1000 << 999 << QVariantList{9, 9, 9};
+    QTest::newRow("two digits") << 42 << 42 << QVariantList{0, 4, 2};
+    QTest::newRow("one digit") << 7 << 7 << QVariantList{0, 0, 7};
+    QTest::newRow("start bonus") << 300 << 300 << QVariantList{3, 0, 0};
+    QTest::newRow("sum above 999") << 990 + 250 << 999 << QVariantList{9, 9, 9};
+    QTest::newRow("most negative") << std::numeric_limits<qint32>::min() << 0
+                                   << QVariantList{0, 0, 0};
+}
+
+void TestGame::counterClampAndDigits()
+{
+    QFETCH(qint32, value);
+    QFETCH(qint32, stored);
+    QFETCH(QVariantList, digits);
+    game::Counters counters;
+    QSignalSpy score(&counters, &game::Counters::scoreDigits);
+    QSignalSpy bonus(&counters, &game::Counters::bonusDigits);
+    counters.SetScore(value);
+    counters.SetBonus(value);
+    QCOMPARE(counters.Score(), stored);
+    QCOMPARE(counters.Bonus(), stored);
+    QCOMPARE(score.takeFirst(), digits);
+    QCOMPARE(bonus.takeFirst(), digits);
+}
+
+void TestGame::countdownReachesZeroAndStays()
+{
+    VirtualWorld w;
+    w.game.InitGame();
+    w.game.FormShow();
+    QSignalSpy bonus(&w.game.counters(), &game::Counters::bonusDigits);
+    w.advance(299'999);
+    QCOMPARE(w.game.counters().Bonus(), 1);
+    w.advance(1);
+    QCOMPARE(w.game.counters().Bonus(), 0);
+    QCOMPARE(bonus.size(), 300);
+    w.advance(60'000);
+    QCOMPARE(w.game.counters().Bonus(), 0);
+    QCOMPARE(bonus.size(), 300); // later ticks do not even redraw
+}
+
+void TestGame::clickOnTheOpenCardDoesNothing()
+{
+    VirtualWorld w;
+    w.game.InitGame();
+    w.click(5);
+    w.click(5);
+    QCOMPARE(w.sound.played, (QList<int>{0}));
+    QCOMPARE(w.game.board().OpenCount, quint8(1));
+    QVERIFY(w.waits.isEmpty());
+}
+
+void TestGame::mismatchCostsAPointAfterTheScoreShows()
+{
+    VirtualWorld w;
+    w.game.InitGame();
+    w.game.counters().SetScore(5);
+    const auto [a, b] = w.mismatch();
+    w.duringWait = [&](qint32) {
+        QCOMPARE(w.game.counters().Score(), 4);
+        QVERIFY(w.game.board().card(a).FaceUp && w.game.board().card(b).FaceUp);
+        QCOMPARE(w.game.newTag(), 0);
+        QVERIFY(!w.game.board().card(a).Clickable);
+    };
+    w.click(a);
+    w.click(b);
+    QCOMPARE(w.waits, (QList<qint32>{1000}));
+    QVERIFY(!w.game.board().card(a).FaceUp && !w.game.board().card(b).FaceUp);
+    QCOMPARE(w.game.board().OpenCount, quint8(0));
+    QCOMPARE(w.sound.played, (QList<int>{0, 0})); // no sound for a mismatch
+    QCOMPARE(w.game.newTag(), 1);
+    QVERIFY(w.game.board().card(a).Clickable);
+    // At 0 a mismatch leaves 0.
+    w.game.counters().SetScore(0);
+    w.duringWait = {};
+    const auto [c, d] = w.mismatch();
+    w.click(c);
+    w.click(d);
+    QCOMPARE(w.game.counters().Score(), 0);
+}
+
+void TestGame::animalPairScoresBeforeTheWait()
+{
+    VirtualWorld w;
+    w.game.InitGame();
+    const auto pair = w.pairs().value(w.pairs().lastKey());
+    w.duringWait = [&](qint32) {
+        QCOMPARE(w.game.counters().Score(), 10);
+        QVERIFY(w.game.board().card(pair[0]).Visible());
+    };
+    w.click(pair[0]);
+    w.click(pair[1]);
+    QCOMPARE(w.waits, (QList<qint32>{500}));
+    QCOMPARE(w.sound.played, (QList<int>{0, 0, 1}));
+    QVERIFY(!w.game.board().card(pair[0]).Visible());
+    QVERIFY(!w.game.board().card(pair[1]).Visible());
+    QCOMPARE(w.game.board().CardsLeft, 46);
+    QCOMPARE(w.game.board().OpenCount, quint8(0));
+}
+
+void TestGame::unicornConvertsTheBonusAfterTheWait()
+{
+    VirtualWorld w;
+    w.game.InitGame();
+    w.game.FormShow();
+    w.advance(10'600); // ten ticks: bonus 290, the next tick 400 ms away
+    w.game.counters().SetScore(30);
+    const auto unicorn = w.pairs().value(0);
+    w.dialogs.whileOpen = [&](const QString &) {
+        QVERIFY(!w.game.board().card(unicorn[0]).Visible());
+        QCOMPARE(w.game.counters().Bonus(), 0);
+    };
+    w.click(unicorn[0]);
+    w.click(unicorn[1]); // the 500 ms wait crosses a tick: 289 is converted
+    QCOMPARE(w.sound.played, (QList<int>{0, 0, 2}));
+    QCOMPARE(w.dialogs.shown, QStringList{QStringLiteral("unicorn")});
+    QCOMPARE(w.dialogs.bonusShown, 289);
+    QCOMPARE(w.game.form5Tag(), 289);
+    QCOMPARE(w.game.counters().Score(), 30 + 289);
+    QCOMPARE(w.game.counters().Bonus(), 0);
+    w.advance(5000);
+    QCOMPARE(w.game.counters().Bonus(), 0);
+}
+
+void TestGame::unicornWithNoBonusLeft()
+{
+    VirtualWorld w;
+    w.game.InitGame();
+    w.game.counters().SetBonus(0);
+    w.game.counters().SetScore(998);
+    const auto unicorn = w.pairs().value(0);
+    w.click(unicorn[0]);
+    w.click(unicorn[1]);
+    QCOMPARE(w.dialogs.bonusShown, 0);
+    QCOMPARE(w.game.counters().Score(), 998);
+}
+
+void TestGame::clicksDuringAWaitChangeNothing()
+{
+    VirtualWorld w;
+    w.game.InitGame();
+    const auto [a, b] = w.mismatch();
+    int other = 1;
+    while (other == a || other == b)
+        ++other;
+    w.duringWait = [&](qint32) {
+        w.click(other);
+        w.click(a);
+    };
+    w.click(a);
+    w.click(b);
+    QVERIFY(!w.game.board().card(other).FaceUp);
+    QCOMPARE(w.sound.played.size(), 2);
+    QCOMPARE(w.game.board().OpenCount, quint8(0));
+}
+
+void TestGame::newGameDuringAWaitIsRefused()
+{
+    VirtualWorld w;
+    w.game.InitGame();
+    const auto [a, b] = w.mismatch();
+    const int offBefore = w.timer.switchedOff;
+    w.duringWait = [&](qint32) { w.game.newClick(); };
+    w.click(a);
+    w.click(b);
+    QVERIFY(w.dialogs.shown.isEmpty());
+    QCOMPARE(w.timer.switchedOff, offBefore);
+    w.duringWait = {};
+    w.game.newClick();
+    QCOMPARE(w.dialogs.shown, QStringList{QStringLiteral("newgame")});
+}
+
+void TestGame::pauseDuringAWaitKeepsTheCardsUp()
+{
+    VirtualWorld w;
+    w.game.InitGame();
+    const auto [a, b] = w.mismatch();
+    w.dialogs.whileOpen = [&](const QString &) {
+        // The player looks at the paused game for a while: the cards stay up.
+        w.advance(5000);
+        QVERIFY(w.game.board().card(a).FaceUp && w.game.board().card(b).FaceUp);
+    };
+    w.duringWait = [&](qint32) { w.game.pauseClick(); };
+    w.click(a);
+    w.click(b);
+    QCOMPARE(w.dialogs.shown, QStringList{QStringLiteral("pause")});
+    QVERIFY(!w.game.board().card(a).FaceUp);
+}
+
+void TestGame::refusedSoundLeavesTheBoardPlayable()
+{
+    VirtualWorld w;
+    w.game.InitGame();
+    w.sound.refuse = true;
+    const auto pair = w.pairs().value(3);
+    w.click(pair[0]);
+    w.click(pair[1]);
+    QCOMPARE(w.errors.messages.size(), 3);
+    QVERIFY(!w.game.board().card(pair[0]).Visible());
+    QCOMPARE(w.game.newTag(), 1);
+    QVERIFY(w.game.board().card(1).Clickable);
+}
+
+void TestGame::soundSwitchSilencesAndIsStored()
+{
+    VirtualWorld w;
+    w.game.InitGame();
+    QSignalSpy shown(&w.game, &game::Game::soundSwitchShown);
+    w.game.Image3Click();
+    QCOMPARE(shown.takeFirst().at(0).toBool(), false);
+    store::RegIni ini(w.iniFile());
+    QCOMPARE(ini.ReadText(store::SettingsKey, QStringLiteral("Sound"), QStringLiteral("?")),
+             QStringLiteral("0"));
+    w.click(1);
+    QVERIFY(w.sound.played.isEmpty());
+    w.game.Image3Click();
+    QCOMPARE(shown.takeFirst().at(0).toBool(), true);
+    QCOMPARE(ini.ReadText(store::SettingsKey, QStringLiteral("Sound"), QStringLiteral("?")),
+             QStringLiteral("1"));
+    QVERIFY(w.timer.isOn()); // the switch leaves the countdown alone
+
+    VirtualWorld next;
+    {
+        store::RegIni(next.iniFile()).WriteFlag(store::SettingsKey, QStringLiteral("Sound"), false);
+    }
+    QSignalSpy nextShown(&next.game, &game::Game::soundSwitchShown);
+    next.game.InitGame();
+    QVERIFY(!next.game.SoundOn());
+    QCOMPARE(nextShown.takeFirst().at(0).toBool(), false);
+}
+
+void TestGame::wholeGameQualifiesAndIsSaved()
+{
+    VirtualWorld w;
+    w.game.InitGame();
+    w.game.FormShow();
+    w.dialogs.typeName = true;
+    w.dialogs.nameToType = QStringLiteral("  Mia & Leo ");
+    w.playPerfectly();
+    QCOMPARE(w.dialogs.shown.first(), QStringLiteral("unicorn"));
+    QCOMPARE(w.dialogs.shown.mid(1),
+             (QStringList{QStringLiteral("nameentry"), QStringLiteral("highscores")}));
+    QCOMPARE(w.dialogs.nameOffered, QStringLiteral("Anonymous"));
+    const qint32 score = w.dialogs.scoreShown;
+    QVERIFY(score >= 230);
+    QCOMPARE(w.sound.played.last(), 3);
+    store::RegIni ini(w.iniFile());
+    QCOMPARE(ini.ReadText(store::SettingsKey, QStringLiteral("Lastuser"), {}),
+             QStringLiteral("  Mia & Leo "));
+    bool found = false;
+    for (int n = 1; n <= 10; ++n)
+        if (ini.ReadText(store::HighScoreKey, QStringLiteral("nev%1").arg(n), {}) ==
+            QStringLiteral("  Mia & Leo "))
+            found = ini.ReadNumber(store::HighScoreKey, QStringLiteral("pont%1").arg(n), -1) ==
+                    score;
+    QVERIFY(found);
+    QCOMPARE(w.dialogs.tableShown, w.game.HighScoreList().records());
+    // A fresh deal on the same window.
+    QCOMPARE(w.game.board().CardsLeft, 48);
+    QCOMPARE(w.game.counters().Score(), 0);
+    QCOMPARE(w.game.counters().Bonus(), 300);
+    for (int i = 1; i <= 48; ++i)
+        QVERIFY(w.game.board().card(i).Visible() && !w.game.board().card(i).FaceUp);
+    // The next qualifying game offers the name confirmed last.
+    w.dialogs.typeName = false;
+    w.playPerfectly();
+    QCOMPARE(w.dialogs.nameOffered, QStringLiteral("  Mia & Leo "));
+}
+
+void TestGame::wholeGameNotQualifyingEndsInGameWon_data()
+{
+    QTest::addColumn<DialogResult>("answer");
+    QTest::newRow("play again") << DialogResult::Ok;
+    QTest::newRow("quit") << DialogResult::Cancel;
+}
+
+void TestGame::wholeGameNotQualifyingEndsInGameWon()
+{
+    QFETCH(DialogResult, answer);
+    VirtualWorld w;
+    {
+        // A table whose lowest score no game of 23 pairs without bonus can reach.
+        store::RegIni ini(w.iniFile());
+        for (int n = 1; n <= 10; ++n)
+            ini.WriteNumber(store::HighScoreKey, QStringLiteral("pont%1").arg(n), 900);
+    }
+    w.game.InitGame();
+    w.game.counters().SetBonus(0);
+    w.dialogs.results[QStringLiteral("gamewon")] = {answer};
+    w.timer.switchOff();
+    w.playPerfectly();
+    QCOMPARE(w.dialogs.shown.last(), QStringLiteral("gamewon"));
+    QCOMPARE(w.dialogs.scoreShown, 230);
+    QCOMPARE(w.sound.played.last(), 1); // no high-score sound
+    if (answer == DialogResult::Ok) {
+        QVERIFY(!w.desktop.terminated);
+        QVERIFY(w.timer.isOn());
+        QCOMPARE(w.game.board().CardsLeft, 48);
+        QCOMPARE(w.game.counters().Bonus(), 300);
+    } else {
+        QVERIFY(w.desktop.terminated);
+        QCOMPARE(w.game.board().CardsLeft, 0); // nothing more of the game runs
+    }
+}
+
+void TestGame::unicornAsTheLastPair()
+{
+    VirtualWorld w;
+    w.game.InitGame();
+    w.playPerfectly(23);
+    QCOMPARE(w.dialogs.shown,
+             (QStringList{QStringLiteral("unicorn"), QStringLiteral("nameentry"),
+                          QStringLiteral("highscores")}));
+}
+
+void TestGame::nameEntryCancelledStillShowsTheTable()
+{
+    VirtualWorld w;
+    w.game.InitGame();
+    w.dialogs.results[QStringLiteral("nameentry")] = {DialogResult::Cancel};
+    w.dialogs.results[QStringLiteral("highscores")] = {DialogResult::Cancel};
+    const auto before = w.game.HighScoreList().records();
+    w.playPerfectly();
+    QCOMPARE(w.game.HighScoreList().records(), before);
+    QVERIFY(!QFile::exists(w.iniFile()));
+    QCOMPARE(w.sound.played.last(), 3);
+    QCOMPARE(w.dialogs.shown.last(), QStringLiteral("highscores"));
+    // The table closed without its button: the countdown stays at 300 until something starts it.
+    QVERIFY(!w.timer.isOn());
+    w.advance(5000);
+    QCOMPARE(w.game.counters().Bonus(), 300);
+}
+
+void TestGame::newGameResetsAndDeals()
+{
+    VirtualWorld w;
+    w.game.InitGame();
+    const auto pair = w.pairs().value(5);
+    w.click(pair[0]);
+    w.click(pair[1]);
+    w.click(w.mismatch().first);
+    w.dialogs.results[QStringLiteral("newgame")] = {DialogResult::Cancel, DialogResult::Ok};
+    w.game.newClick(); // Resume changes nothing
+    QCOMPARE(w.game.board().CardsLeft, 46);
+    QCOMPARE(w.game.board().OpenCount, quint8(1));
+    w.game.newClick();
+    QCOMPARE(w.game.board().CardsLeft, 48);
+    QCOMPARE(w.game.board().OpenCount, quint8(0));
+    QCOMPARE(w.game.counters().Score(), 0);
+    QCOMPARE(w.game.counters().Bonus(), 300);
+    for (int i = 1; i <= 48; ++i) {
+        const game::TKartya &c = w.game.board().card(i);
+        QVERIFY(c.Visible() && !c.FaceUp);
+        QCOMPARE(c.Picture(), game::hatlapok(2));
+    }
+}
+
+// Each action that switches the timer: how it leaves the timer for each ending of its dialog,
+// and when the next tick falls.
+void TestGame::timerTable_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<DialogResult>("answer");
+    QTest::addColumn<bool>("onAfter");
+    for (const char *action : {"pause", "homepage", "about", "highscores", "newgame"}) {
+        const bool always = QByteArray(action) == "about" || QByteArray(action) == "newgame";
+        QTest::addRow("%s ok", action) << QString::fromLatin1(action) << DialogResult::Ok << true;
+        QTest::addRow("%s cancel", action)
+            << QString::fromLatin1(action) << DialogResult::Cancel << always;
+    }
+}
+
+void TestGame::timerTable()
+{
+    QFETCH(QString, action);
+    QFETCH(DialogResult, answer);
+    QFETCH(bool, onAfter);
+    VirtualWorld w;
+    w.game.InitGame();
+    w.game.FormShow();
+    w.advance(2400); // bonus 298, 400 ms into the third second
+    const QString dialog = action == QStringLiteral("homepage") ? QStringLiteral("pause") : action;
+    w.dialogs.results[dialog] = {answer};
+    w.dialogs.whileOpen = [&](const QString &) {
+        QVERIFY(!w.timer.isOn());
+        w.advance(3000); // stopped: no ticks while the dialog is open
+    };
+    if (action == QStringLiteral("pause"))
+        w.game.pauseClick();
+    else if (action == QStringLiteral("homepage"))
+        w.game.homePageClick();
+    else if (action == QStringLiteral("about"))
+        w.game.aboutClick();
+    else if (action == QStringLiteral("highscores"))
+        w.game.ShowHighScores();
+    else
+        w.game.newClick();
+    QCOMPARE(w.dialogs.shown, QStringList{dialog});
+    QCOMPARE(w.desktop.homePageOpened, action == QStringLiteral("homepage") ? 1 : 0);
+    QCOMPARE(w.timer.isOn(), onAfter);
+    const qint32 expected = action == QStringLiteral("newgame") && answer == DialogResult::Ok
+                                ? 300
+                                : 298;
+    QCOMPARE(w.game.counters().Bonus(), expected);
+    // Switched on again, the countdown starts a full second: nothing at 999 ms, a tick at 1000.
+    w.advance(999);
+    QCOMPARE(w.game.counters().Bonus(), expected);
+    w.advance(1);
+    QCOMPARE(w.game.counters().Bonus(), onAfter ? expected - 1 : expected);
+}
+
+void TestGame::storeErrorAtTheEndLeavesNewGameServing()
+{
+    VirtualWorld w;
+    w.game.InitGame();
+    // The settings file's folder becomes a plain file: nothing can be written there.
+    QFile::remove(w.iniFile());
+    {
+        QFile blocker(w.iniFile());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    const QString dirAsFile = w.dir.filePath(QStringLiteral("blocked"));
+    {
+        QFile f(dirAsFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    w.game.~Game();
+    new (&w.game) game::Game(game::Platform{
+        w.clock, w, w.timer, w.sound, w.dialogs, w.desktop, w.errors, [dirAsFile] {
+            return std::make_unique<store::RegIni>(dirAsFile + QStringLiteral("/Pairlings.ini"));
+        }});
+    w.game.InitGame();
+    bool raised = false;
+    try {
+        w.playPerfectly();
+    } catch (const std::exception &) {
+        raised = true;
+    }
+    QVERIFY(raised);
+    QCOMPARE(w.dialogs.shown.last(), QStringLiteral("nameentry"));
+    QCOMPARE(w.game.board().CardsLeft, 0);
+    QCOMPARE(w.game.newTag(), 1);
+    w.game.newClick();
+    QCOMPARE(w.dialogs.shown.last(), QStringLiteral("newgame"));
+    QCOMPARE(w.game.board().CardsLeft, 48);
+}
+
+void TestGame::unreadableValuesAtStartUpStillDealTheBoard()
+{
+    VirtualWorld w;
+    {
+        QFile f(w.iniFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[HighScores]\npont1=@ByteArray(x)\nnev1=Zoe\npont2=390\n"
+                "[Settings]\nSound=@Point(1 2)\n");
+    }
+    w.game.InitGame();
+    QCOMPARE(w.errors.messages.size(), 1); // reported once
+    QVERIFY(w.errors.messages.first().contains(QStringLiteral("pont1")));
+    QCOMPARE(w.game.board().CardsLeft, 48);
+    QVERIFY(w.game.board().card(48).hasParent());
+    QVERIFY(w.game.SoundOn());
+    QCOMPARE(w.game.HighScoreList().records().size(), 10);
+    QCOMPARE(w.game.HighScoreList().records().first().Score, 400);
+    QCOMPARE(w.game.HighScoreList().records().at(1).Score, 390);
+}
+
+QTEST_GUILESS_MAIN(TestGame)
+#include "tst_game.moc"

@@ -1,0 +1,62 @@
+// The card control: shows the state of one card and turns clicks into calls on it.
+#include "ui/cardview.h"
+
+#include "assets/catalogue.h"
+#include "ui/session.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ui {
+
+const QPixmap &pictureOf(game::PictureRef picture)
+{
+    static const QPixmap none;
+    const auto &catalogue = assets::Catalogue::instance();
+    switch (picture.list) {
+    case game::PictureRef::List::Kepek:
+        return catalogue.kepek().at(picture.index);
+    case game::PictureRef::List::Hatlapok:
+        return catalogue.hatlapok().at(picture.index);
+    case game::PictureRef::List::None:
+        break;
+    }
+    return none;
+}
+
+CardView::CardView(QWidget *window, game::TKartya &card) : QWidget(window), m_card(card)
+{
+    setObjectName(QStringLiteral("card"));
+    hide();
+    sync();
+}
+
+void CardView::sync()
+{
+    setGeometry(m_card.Left(), m_card.Top(), m_card.Width(), m_card.Height());
+    setVisible(m_card.hasParent() && m_card.Visible());
+    update();
+}
+
+void CardView::paintEvent(QPaintEvent *)
+{
+    // No background of its own: the key-coloured corners let the board show through.
+    QPainter p(this);
+    p.drawPixmap(0, 0, pictureOf(m_card.Picture()));
+}
+
+void CardView::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+}
+
+void CardView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click)
+        Session::instance().guarded([this] { m_card.Click(); });
+}
+
+} // namespace ui

@@ -1,0 +1,36 @@
+// Pairlings: a memory card game for young children.
+#include "assets/catalogue.h"
+#include "ui/dialogs.h"
+#include "ui/session.h"
+#include "ui/soundeffects.h"
+#include "ui/tform1.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pairlings"));
+    QApplication::setOrganizationName(QStringLiteral("Quillbrook"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Pairlings"));
+    // The program ends only through its own quit request, which lets a judgement in progress
+    // finish first.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    ui::Session session;
+    // Outlives the windows, and stops any sound before the catalogue's data goes.
+    ui::SoundEffects sound(assets::Catalogue::instance().hangok());
+
+    // The main window first: its creation deals the board. Then every dialog, hidden.
+    ui::TForm1 form1(session, sound);
+    ui::Form2 = new ui::TForm2(&form1);
+    ui::Form3 = new ui::TForm3(&form1);
+    ui::Form4 = new ui::TForm4(&form1);
+    ui::Form5 = new ui::TForm5(&form1);
+    ui::Form6 = new ui::TForm6(&form1);
+    ui::Form7 = new ui::TForm7(&form1);
+    ui::Form9 = new ui::TForm9(&form1);
+
+    form1.showAtStart();
+    return QApplication::exec();
+}

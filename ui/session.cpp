@@ -1,0 +1,122 @@
+// The program's session: the clock, the waits, modal showing, the error box and a clean end.
+#include "ui/session.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <chrono>
+#include <exception>
+
+namespace ui {
+
+MonotonicClock::MonotonicClock()
+{
+    m_clock.start();
+}
+
+quint32 MonotonicClock::tickCount() const
+{
+    return quint32(quint64(m_clock.elapsed()));
+}
+
+std::optional<quint64> MonotonicClock::performanceCounter() const
+{
+    return quint64(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+namespace {
+Session *theSession = nullptr;
+}
+
+Session::Session(QObject *parent) : QObject(parent)
+{
+    m_clock.start();
+    theSession = this;
+}
+
+Session &Session::instance()
+{
+    Q_ASSERT(theSession);
+    return *theSession;
+}
+
+void Session::enterNested()
+{
+    ++m_depth;
+}
+
+void Session::leaveNested()
+{
+    --m_depth;
+    // Quitting from inside a nested loop would end every loop at once, the waits included; so the
+    // end waits until the outermost nested loop is done.
+    if (m_depth == 0 && m_quitRequested)
+        QCoreApplication::exit(0);
+}
+
+void Session::Delay(qint32 ms)
+{
+    enterNested();
+    const qint64 start = m_clock.elapsed();
+    // A timer at the deadline wakes the blocking wait below; in between the processor sleeps
+    // until an event arrives. The deadline is measured, so neither an early wake-up nor a dialog
+    // opened meanwhile can end the wait before its time.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(std::max(ms, 0));
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    } while (m_clock.elapsed() - start < ms);
+    leaveNested();
+}
+
+game::DialogResult Session::execModal(QDialog &dialog)
+{
+    if (m_quitRequested)
+        return game::DialogResult::Cancel;
+    enterNested();
+    QDialog *outer = m_openDialog;
+    m_openDialog = &dialog;
+    const int result = dialog.exec();
+    m_openDialog = outer;
+    leaveNested();
+    return result == QDialog::Accepted && !m_quitRequested ? game::DialogResult::Ok
+                                                           : game::DialogResult::Cancel;
+}
+
+void Session::reportError(const QString &message)
+{
+    if (m_quitRequested)
+        return;
+    enterNested();
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Pairlings"), message, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+    leaveNested();
+}
+
+void Session::guarded(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const game::PlatformError &error) {
+        reportError(error.message());
+    } catch (const std::exception &error) {
+        reportError(QString::fromUtf8(error.what()));
+    }
+}
+
+void Session::requestQuit()
+{
+    m_quitRequested = true;
+    if (m_openDialog)
+        m_openDialog->reject();
+    if (m_depth == 0)
+        QCoreApplication::exit(0);
+}
+
+} // namespace ui

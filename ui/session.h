@@ -1,0 +1,69 @@
+// The program's session: the clock, the waits that keep the user interface alive, modal showing,
+// the error box, and ending the program cleanly even when the end is asked for in the middle of
+// a pair judgement.
+#pragma once
+
+#include "game/platform.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace ui {
+
+// Milliseconds and the high-resolution count from one monotonic clock.
+class MonotonicClock : public game::Clock {
+public:
+    MonotonicClock();
+    quint32 tickCount() const override;
+    std::optional<quint64> performanceCounter() const override;
+
+private:
+    QElapsedTimer m_clock;
+};
+
+class Session : public QObject, public game::Waiter, public game::ErrorReporter {
+    Q_OBJECT
+public:
+    explicit Session(QObject *parent = nullptr);
+
+    static Session &instance();
+
+    // Waits on the event loop until ms have passed: timers, paints, clicks and dialogs are
+    // served meanwhile, and the processor sleeps between events.
+    void Delay(qint32 ms) override;
+
+    // Shows a dialog modally and returns its result; after the end of the program was asked for,
+    // returns Cancel without showing it.
+    game::DialogResult execModal(QDialog &dialog);
+
+    // The error box: captioned with the program's title; the program goes on afterwards.
+    void reportError(const QString &message) override;
+
+    // Runs an event handler of the game; an error it raises ends the handler and is shown.
+    // No exception crosses the toolkit's event dispatch.
+    void guarded(const std::function<void()> &handler);
+
+    // Ends the program once control is back in the main event loop. A wait in progress runs
+    // out and a judgement completes first; dialogs shown from now on close at once.
+    void requestQuit();
+    bool quitRequested() const { return m_quitRequested; }
+
+    // Nested loops running now (waits, modal dialogs, message boxes).
+    int nestingDepth() const { return m_depth; }
+
+private:
+    void enterNested();
+    void leaveNested();
+
+    QElapsedTimer m_clock;
+    int m_depth = 0;
+    bool m_quitRequested = false;
+    QDialog *m_openDialog = nullptr;
+};
+
+} // namespace ui

@@ -1,0 +1,34 @@
+// The skin of a window: paints the window's picture, gives the window its shape, and lets the
+// player drag the window by it.
+#pragma once
+
+#include <QPixmap>
+#include <QPoint>
+#include <QRegion>
+#include <QWidget>
+
+namespace ui {
+
+class Skin : public QWidget {
+    Q_OBJECT
+public:
+    // Put into a window, the skin takes the window's frame away, covers its whole client area
+    // with the picture and, when the region is not empty, cuts the window to that shape.
+    Skin(QWidget *window, const QPixmap &picture, const QRegion &region);
+
+    const QPixmap &picture() const { return m_picture; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QPixmap m_picture;
+    // Without a window manager there is no system move; the skin then moves the window itself.
+    bool m_dragging = false;
+    QPoint m_grabOffset;
+};
+
+} // namespace ui
