@@ -30,7 +30,11 @@ void Game::InitGame()
     };
 
     m_regIni = m_platform.openStore();
-    m_highScores.LoadHighScores(*m_regIni, note);
+    try {
+        m_highScores.LoadHighScores(*m_regIni);
+    } catch (const store::StoreError &error) {
+        note(error);
+    }
     try {
         m_soundOn = m_regIni->ReadFlag(store::SettingsKey, SoundValue, true);
     } catch (const store::StoreError &error) {
