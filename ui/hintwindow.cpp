@@ -61,6 +61,8 @@ void HintWindow::setDelays(int wakeUpMs, int hideMs)
 void HintWindow::setHint(QWidget *control, const QString &text)
 {
     if (!m_hints.contains(control)) {
+        // Resting is measured from the last movement, so the hint must see every one of them.
+        control->setMouseTracking(true);
         control->installEventFilter(this);
         connect(control, &QObject::destroyed, this,
                 [this](QObject *gone) { m_hints.remove(gone); });
@@ -110,12 +112,12 @@ void HintWindow::build()
         p.setPen(Qt::color1);
         for (int y = 0; y < whole.height(); ++y) {
             for (int x = 0; x < whole.width(); ++x) {
-                const bool body = inBody(x, y);
+                const bool inside = inBody(x, y);
                 const bool shadow =
-                    !body && inBody(x - ShadowDepth, y - ShadowDepth) && (x + y) % 2 == 0;
+                    !inside && inBody(x - ShadowDepth, y - ShadowDepth) && (x + y) % 2 == 0;
                 if (shadow)
                     m_picture.setPixelColor(x, y, shadowColour);
-                if (body || shadow)
+                if (inside || shadow)
                     p.drawPoint(x, y);
             }
         }

@@ -3,12 +3,14 @@
 // addresses reach the desktop.
 #include "assets/catalogue.h"
 #include "store/regini.h"
+#include "ui/cardview.h"
 #include "ui/dialogs.h"
 #include "ui/hintwindow.h"
 #include "ui/homepage.h"
 #include "ui/imagebutton.h"
 #include "ui/picturecontrol.h"
 #include "ui/session.h"
+#include "ui/skin.h"
 #include "ui/tform1.h"
 
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -166,6 +169,12 @@ int ringEdge(const QImage &face, int row)
     return -1;
 }
 
+// A face as the buttons draw it, with its key pixels transparent.
+QImage face(int index)
+{
+    return assets::Catalogue::instance().gombok().at(index).toImage();
+}
+
 QRgb rgb(const QColor &c)
 {
     return c.rgb() & 0xffffff;
@@ -176,6 +185,7 @@ QRgb rgb(const QColor &c)
 class TestSidePanel : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
 
     void pointerOnRoundButton_data();
@@ -199,6 +209,16 @@ private slots:
     void homePageAddress_data();
     void homePageAddress();
 };
+
+void TestSidePanel::initTestCase()
+{
+    // The offscreen platform has no window shapes and no stacking; it says so on every window.
+    static const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (!message.startsWith(QLatin1String("This plugin does not support")))
+                previous(type, context, message);
+        });
+}
 
 void TestSidePanel::init()
 {
@@ -228,9 +248,7 @@ struct ButtonFixture {
 
 void TestSidePanel::pointerOnRoundButton_data()
 {
-    const QImage face = assets::Catalogue::image(QStringLiteral("gombok"), ButtonFixture::Face);
-    const QPoint ring(ringEdge(face, 20), 20);
-    QVERIFY(ring.x() > 0);
+    const QPoint ring(ringEdge(face(ButtonFixture::Face), 10), 10);
     const QPoint centre(20, 20);
     const QPoint corner(1, 1);
     const QPoint outside(45, 20);
@@ -279,8 +297,8 @@ void TestSidePanel::hoverFollowsFacePixels()
 {
     ButtonFixture f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.host));
-    const QImage face = assets::Catalogue::image(QStringLiteral("gombok"), ButtonFixture::Face);
-    const QPoint ring(ringEdge(face, 20), 20);
+    const QPoint ring(ringEdge(face(ButtonFixture::Face), 10), 10);
+    QVERIFY(ring.x() > 0);
 
     const struct {
         QPoint at;
@@ -297,8 +315,7 @@ void TestSidePanel::hoverFollowsFacePixels()
     // The hover face is drawn, not only chosen.
     moveTo(f.button, {20, 20});
     const QImage shown = f.button->grab().toImage();
-    const QImage hover = assets::Catalogue::image(QStringLiteral("gombok"), ButtonFixture::Hover);
-    QCOMPARE(shown.pixel(20, 20) & 0xffffff, hover.pixel(20, 20) & 0xffffff);
+    QCOMPARE(shown.pixel(20, 20), face(ButtonFixture::Hover).pixel(20, 20));
 }
 
 void TestSidePanel::pressOnTransparentPixelDoesNotDragWindow()
@@ -341,6 +358,7 @@ void TestSidePanel::exitToMinimizeRestoresExitFirst()
     log(kilep, "kilep");
     log(kicsinyit, "kicsinyit");
 
+    const QImage normal = kicsinyit->grab().toImage();
     // The whole square reacts, the 9a6e1e corners included.
     moveTo(kilep, {0, 19});
     QCOMPARE(kilep->ListIndex(), 1);
@@ -352,14 +370,19 @@ void TestSidePanel::exitToMinimizeRestoresExitFirst()
     QCOMPARE(kilep->ListIndex(), 0);
     QCOMPARE(kicsinyit->ListIndex(), 3);
 
-    // Held, the picture sits one pixel lower right; released, it is back.
-    const QImage resting = kicsinyit->grab().toImage();
+    // Held, the picture sits one pixel lower right; with the pointer off the button it shows the
+    // normal picture in its place, and back on it, lower right again.
+    const QImage hovered = kicsinyit->grab().toImage();
     press(kicsinyit, {10, 10});
-    const QImage held = kicsinyit->grab().toImage();
-    QCOMPARE(held.pixel(11, 11), resting.pixel(10, 10));
-    QVERIFY(held != resting);
+    QImage held = kicsinyit->grab().toImage();
+    QVERIFY(held != hovered);
+    QCOMPARE(held.pixel(11, 11), hovered.pixel(10, 10));
     moveTo(kicsinyit, {30, 10});
-    QCOMPARE(kicsinyit->grab().toImage().pixel(10, 10), resting.pixel(10, 10));
+    QCOMPARE(kicsinyit->ListIndex(), 2);
+    QCOMPARE(kicsinyit->grab().toImage(), normal);
+    moveTo(kicsinyit, {10, 10});
+    QCOMPARE(kicsinyit->grab().toImage(), held);
+    moveTo(kicsinyit, {30, 10});
     release(kicsinyit, {30, 10});
     QVERIFY(!p.form1->isMinimized());
 }
@@ -440,7 +463,7 @@ void TestSidePanel::panelWorksDuringPairWait()
     QVERIFY(QTest::qWaitForWindowExposed(p.form1.get()));
     const game::Board &board = p.form1->game().board();
     int other = 2;
-    while (board.card(other).Tag == board.card(1).Tag)
+    while (board.card(other).Tag() == board.card(1).Tag())
         ++other;
 
     qint32 gateDuringWait = -1;
@@ -501,11 +524,12 @@ void TestSidePanel::hintShapeAndShadow()
         QVERIFY2(!mask.contains(corner),
                  qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
     QVERIFY(mask.contains(QPoint(3, 3)));
-    // The text is drawn in the tooltip text colour somewhere inside.
+    // The text, in the tooltip text colour (smoothed at its edges), across the middle.
     int textPixels = 0;
+    const int ink = qGray(pal.color(QPalette::ToolTipText).rgb());
     for (int x = 3; x < body.right() - 2; ++x)
-        textPixels += (g.pixel(x, midY) & 0xffffff) == rgb(pal.color(QPalette::ToolTipText));
-    QVERIFY(textPixels > 0);
+        textPixels += std::abs(qGray(g.pixel(x, midY)) - ink) < 48;
+    QVERIFY(textPixels > 10);
 
     // The shadow, 4 pixels deep below and to the right: every other pixel is shadow, the rest
     // lets the screen through.
@@ -519,11 +543,14 @@ void TestSidePanel::hintShapeAndShadow()
                          qPrintable(QStringLiteral("pattern at %1,%2").arg(x).arg(y)));
                 if (here)
                     QCOMPARE(g.pixel(x, y) & 0xffffff, shadow);
+                else
+                    QCOMPARE(qAlpha(g.pixel(x, y)), 0);
             }
         }
     };
-    checkStrip(QRect(QPoint(12, body.bottom() + 1), QPoint(body.right() - 1, body.bottom() + 3)));
-    checkStrip(QRect(QPoint(body.right() + 1, 12), QPoint(body.right() + 3, body.bottom() - 1)));
+    // Along the straight edges; the rounded corners bend the strips.
+    checkStrip(QRect(QPoint(12, body.bottom() + 1), QPoint(body.right() - 8, body.bottom() + 3)));
+    checkStrip(QRect(QPoint(body.right() + 1, 12), QPoint(body.right() + 3, body.bottom() - 8)));
     // Nothing lies beyond the shadow's 4 pixels.
     QCOMPARE(hint.height(), body.bottom() + 5);
     int lastRow = 0;
