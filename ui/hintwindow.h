@@ -1,6 +1,6 @@
-// The hint window: a rounded yellow-note shape with a dotted shadow that shows a control's hint
-// when the pointer rests on it. It floats over every window, takes no focus and lets the mouse
-// through, so it never gets in the way of the click the player is about to make.
+// The hint window: a rounded note in the tooltip colours with a dotted shadow that shows a
+// control's hint when the pointer rests on it. It floats over every window, takes no focus and lets
+// the mouse through, so it never gets in the way of the click the player is about to make.
 #pragma once
 
 #include <QBitmap>
