@@ -31,7 +31,7 @@ namespace {
 Session *theSession = nullptr;
 }
 
-Session::Session(QObject *parent) : QObject(parent)
+Session::Session(QObject *parent) : QObject(parent), m_end([] { QCoreApplication::exit(0); })
 {
     m_clock.start();
     theSession = this;
@@ -54,7 +54,7 @@ void Session::leaveNested()
     // Quitting from inside a nested loop would end every loop at once, the waits included; so the
     // end waits until the outermost nested loop is done.
     if (m_depth == 0 && m_quitRequested)
-        QCoreApplication::exit(0);
+        m_end();
 }
 
 void Session::Delay(qint32 ms)
@@ -116,7 +116,7 @@ void Session::requestQuit()
     if (m_openDialog)
         m_openDialog->reject();
     if (m_depth == 0)
-        QCoreApplication::exit(0);
+        m_end();
 }
 
 } // namespace ui

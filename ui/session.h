@@ -53,8 +53,25 @@ public:
     void requestQuit();
     bool quitRequested() const { return m_quitRequested; }
 
+    // What ending the program does once no nested loop runs: by default it ends the main event
+    // loop. A test that starts the program many times in one process records the end instead.
+    void setEnding(std::function<void()> end) { m_end = std::move(end); }
+
     // Nested loops running now (waits, modal dialogs, message boxes).
     int nestingDepth() const { return m_depth; }
+
+    // Held by a wait of the game's that runs outside the session (a test's wait in virtual time),
+    // so that an end asked for meanwhile waits until it is done, as for the session's own waits.
+    class NestedLoop {
+    public:
+        explicit NestedLoop(Session &session) : m_session(session) { m_session.enterNested(); }
+        ~NestedLoop() { m_session.leaveNested(); }
+        NestedLoop(const NestedLoop &) = delete;
+        NestedLoop &operator=(const NestedLoop &) = delete;
+
+    private:
+        Session &m_session;
+    };
 
 private:
     void enterNested();
@@ -64,6 +81,7 @@ private:
     int m_depth = 0;
     bool m_quitRequested = false;
     QDialog *m_openDialog = nullptr;
+    std::function<void()> m_end;
 };
 
 } // namespace ui

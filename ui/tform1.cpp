@@ -45,7 +45,20 @@ QFont panelFont()
 } // namespace
 
 TForm1::TForm1(Session &session, game::WaveOutput &sound, QWidget *parent)
-    : QWidget(parent), m_session(session), m_timer1(this),
+    : TForm1(session, sound, std::nullopt, parent)
+{
+}
+
+TForm1::TForm1(Session &session, game::WaveOutput &sound, const Time &time, QWidget *parent)
+    : TForm1(session, sound, std::optional<Time>(time), parent)
+{
+}
+
+TForm1::TForm1(Session &session, game::WaveOutput &sound, const std::optional<Time> &time,
+               QWidget *parent)
+    : QWidget(parent), m_session(session),
+      m_timer1(time ? nullptr : std::make_unique<Timer1>(this)),
+      m_timer(time ? time->timer : *m_timer1),
       m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
     Form1 = this;
@@ -110,9 +123,9 @@ TForm1::TForm1(Session &session, game::WaveOutput &sound, QWidget *parent)
     LMDShapeHint1->setHint(LMDMMButton1, QStringLiteral("About..."));
     LMDShapeHint1->setHint(LMDMMButton2, QStringLiteral("Visit homepage"));
 
-    game::Platform platform{m_clock,
-                            session,
-                            m_timer1,
+    game::Platform platform{time ? time->clock : m_clock,
+                            time ? time->waiter : session,
+                            m_timer,
                             sound,
                             *this,
                             *this,
@@ -133,8 +146,9 @@ TForm1::TForm1(Session &session, game::WaveOutput &sound, QWidget *parent)
     connect(m_game.get(), &game::Game::soundSwitchShown, this, [this, &catalogue](bool on) {
         Image3->setPicture(catalogue.gombok().at(on ? 15 : 17));
     });
-    connect(&m_timer1, &Timer1::tick, this,
-            [this] { m_session.guarded([this] { m_game->Timer1Timer(); }); });
+    if (m_timer1)
+        connect(m_timer1.get(), &Timer1::tick, this,
+                [this] { m_session.guarded([this] { m_game->Timer1Timer(); }); });
     connect(new_, &ImageButton::clicked, this,
             [this] { m_session.guarded([this] { m_game->newClick(); }); });
     connect(LMDMMButton4, &ImageButton::clicked, this,

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace ui {
 
@@ -23,12 +24,23 @@ class Skin;
 class TForm1 : public QWidget, public game::Dialogs, public game::Desktop {
     Q_OBJECT
 public:
+    // Where the game's time comes from: the clock behind the deals, the waits of a pair judgement
+    // and the one-second timer. The program takes a monotonic clock, the session's waits and
+    // Timer1; a test passes virtual ones, so that hours of play take seconds, and delivers the
+    // timer's ticks to game().Timer1Timer() itself.
+    struct Time {
+        const game::Clock &clock;
+        game::Waiter &waiter;
+        game::Timer &timer;
+    };
+
     // Creating the main window runs its creation handler, and so the game's start-up.
     TForm1(Session &session, game::WaveOutput &sound, QWidget *parent = nullptr);
+    TForm1(Session &session, game::WaveOutput &sound, const Time &time, QWidget *parent = nullptr);
     ~TForm1() override;
 
     game::Game &game() { return *m_game; }
-    Timer1 &timer() { return m_timer1; }
+    game::Timer &timer() { return m_timer; }
     CardView *cardView(int index) const { return m_cardViews.at(std::size_t(index - 1)); }
 
     // Places the window centred on the desktop and shows it, then runs FormShow.
@@ -70,11 +82,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    TForm1(Session &session, game::WaveOutput &sound, const std::optional<Time> &time,
+           QWidget *parent);
     void FormCreate();
 
     Session &m_session;
     MonotonicClock m_clock;
-    Timer1 m_timer1;
+    // The program's own timer; none when the time comes from outside.
+    std::unique_ptr<Timer1> m_timer1;
+    game::Timer &m_timer;
     std::unique_ptr<game::Game> m_game;
     UrlOpener m_openUrl;
     std::array<CardView *, game::Board::CardCount> m_cardViews{};
