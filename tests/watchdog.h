@@ -1,0 +1,70 @@
+// A real-time watchdog for the tests that feed the program generated input. Each finished step
+// pets it; when none has finished for too long, the input has hung the program, and the watchdog
+// ends the process with a line that says how to replay it (the event loop itself may be stuck, so
+// this runs on a thread of its own and cannot rely on Qt Test to report).
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace testing {
+
+class Watchdog {
+public:
+    // what: printed with the last step reached, e.g. "seed 1234"; it names what replays the run.
+    Watchdog(std::chrono::seconds limit, std::string what)
+        : m_limit(limit), m_what(std::move(what)), m_thread([this] { watch(); })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    Watchdog(const Watchdog &) = delete;
+    Watchdog &operator=(const Watchdog &) = delete;
+
+    void pet(long long step)
+    {
+        m_step.store(step);
+        m_lastPet.store(Clock::now().time_since_epoch().count());
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void watch()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_wake.wait_for(lock, std::chrono::milliseconds(250), [this] { return m_stop; })) {
+            const auto quiet = Clock::now() - Clock::time_point(Clock::duration(m_lastPet.load()));
+            if (quiet < m_limit)
+                continue;
+            std::fprintf(stderr, "FAIL! hung: no step finished for %lld s after step %lld, %s\n",
+                         static_cast<long long>(m_limit.count()), m_step.load(), m_what.c_str());
+            std::fflush(stderr);
+            std::_Exit(EXIT_FAILURE);
+        }
+    }
+
+    const std::chrono::seconds m_limit;
+    const std::string m_what;
+    std::atomic<long long> m_step{0};
+    std::atomic<Clock::rep> m_lastPet{Clock::now().time_since_epoch().count()};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+} // namespace testing
