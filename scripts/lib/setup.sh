@@ -1,0 +1,39 @@
+# Shared set-up of scripts/run and scripts/test: installs the Debian packages that are missing,
+# and nothing when everything is there.
+
+# What building and playing needs.
+PAIRLINGS_BUILD_PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
+    libqt6svg6 libqt6multimedia6
+    fonts-liberation fonts-dejavu-core
+)
+# What the tests need besides: an X server, screenshots and input, a sound server to listen to.
+PAIRLINGS_TEST_PACKAGES=(
+    xvfb xauth x11-utils imagemagick xdotool
+    pulseaudio pulseaudio-utils sox
+    desktop-file-utils appstream dpkg-dev file
+)
+
+pairlings_missing_packages() {
+    local pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' \
+            || printf '%s\n' "$pkg"
+    done
+}
+
+pairlings_install() {
+    local missing
+    mapfile -t missing < <(pairlings_missing_packages "$@")
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || { echo "Please install as root: ${missing[*]}" >&2; return 1; }
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        "${missing[@]}"
+}
