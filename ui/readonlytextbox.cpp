@@ -57,6 +57,8 @@ ReadOnlyTextBox::ReadOnlyTextBox(QWidget *parent, const QString &name, QRect geo
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    // The platform's memo boxes keep their text close to the frame.
+    document()->setDocumentMargin(2);
 
     // The ground stays unpainted, so the skin shows through behind the text.
     setAutoFillBackground(false);
