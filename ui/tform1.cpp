@@ -73,8 +73,8 @@ TForm1::TForm1(Session &session, game::WaveOutput &sound, const std::optional<Ti
 
     gomb_kilep = new ImageButton(this, QStringLiteral("gomb_kilep"), QRect(721, 16, 20, 20),
                                  catalogue.gombok());
-    gomb_kicsinyit = new ImageButton(this, QStringLiteral("gomb_kicsinyit"),
-                                     QRect(699, 16, 20, 20), catalogue.gombok());
+    gomb_kicsinyit = new ImageButton(this, QStringLiteral("gomb_kicsinyit"), QRect(699, 16, 20, 20),
+                                     catalogue.gombok());
     for (ImageButton *b : {gomb_kilep, gomb_kicsinyit}) {
         b->setBackgroundIndex(0);
         b->setPressedOffset(true);
@@ -92,8 +92,8 @@ TForm1::TForm1(Session &session, game::WaveOutput &sound, const std::optional<Ti
     connect(gomb_kicsinyit, &ImageButton::clicked, this, [this] { showMinimized(); });
 
     auto digit = [&](const char *name, int left, int top) {
-        auto *d = new PictureControl(this, QString::fromLatin1(name), QPoint(left, top),
-                                     QSize(16, 20));
+        auto *d =
+            new PictureControl(this, QString::fromLatin1(name), QPoint(left, top), QSize(16, 20));
         d->setPicture(catalogue.szamjegyek().at(8));
         return d;
     };
