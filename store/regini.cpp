@@ -58,6 +58,13 @@ QString joinPath(const QString &group, const QString &name)
 std::optional<QString> readValue(const QSettings &settings, const QString &path,
                                  const QString &name)
 {
+    // Qt parses an INI file one section at a time, as its keys are asked for, and looks for a
+    // key's section among the section names that sort before the key. A nested section such as
+    // [HighScores/Extra] sorts between [HighScores] and its keys, so Qt looks there and reports
+    // the table's values absent, and the next save would write the defaults over them. Listing
+    // the top-level groups parses every section first.
+    if (settings.format() == QSettings::IniFormat)
+        settings.childGroups();
     if (!settings.contains(path))
         return std::nullopt;
     const QVariant value = settings.value(path);

@@ -237,6 +237,13 @@ void TestRegIni::read_data()
     QTest::newRow("nev2 unknown @ form")
         << Scores + "nev2=@Foo(1)\n"
         << HighScoreKey << nev2 << QVariant("Quillbrook") << QVariant("@Foo(1)");
+    // A section nested under the table's own, from another tool or a hand edit.
+    QTest::newRow("nev2 before a nested section")
+        << Scores + "nev2=Ann\n[HighScores/Extra]\nx=1\n"
+        << HighScoreKey << nev2 << QVariant("Quillbrook") << QVariant("Ann");
+    QTest::newRow("pont4 before a nested section")
+        << Scores + "pont4=75\n[HighScores/Extra]\nx=1\n"
+        << HighScoreKey << pont4 << QVariant(160) << QVariant(75);
     QTest::newRow("Lastuser non-ASCII")
         << Settings + "Lastuser=Zo\xc3\xab\n"
         << SettingsKey << lastuser << QVariant("Anonymous") << QVariant(QStringLiteral("Zo\u00eb"));
