@@ -167,6 +167,10 @@ TForm1::TForm1(Session &session, game::WaveOutput &sound, const std::optional<Ti
 
 TForm1::~TForm1()
 {
+    // QWidget's destructor hides the controls after this window's own part is gone, and a hidden
+    // button reports the pointer leaving it: its handlers here must not run by then.
+    for (QObject *child : children())
+        disconnect(child, nullptr, this, nullptr);
     Form1 = nullptr;
 }
 
