@@ -3,8 +3,9 @@
 // the board must still add up; nothing may hang; and quitting starts the program again over the
 // same settings file, which must still hold the table.
 //
-// PAIRLINGS_MONKEY_EVENTS sets how many events are sent (20000 by default), PAIRLINGS_MONKEY_SEED
-// replays a run: every run prints its seed, and every failure names the seed and the step.
+// PAIRLINGS_MONKEY_EVENTS sets how many events are sent (50000 by default), PAIRLINGS_MONKEY_SEED
+// replays a run: every run prints its seed, and every failure names the seed and the step;
+// PAIRLINGS_MONKEY_TRACE=1 prints every event sent.
 #include "assets/catalogue.h"
 #include "store/regini.h"
 #include "tests/game/virtualplatform.h"
@@ -195,7 +196,16 @@ private:
         }
         // The dialog this step acts in is the innermost loop; it is still running when the step
         // has closed it, and so is the judgement that opened the unicorn's.
-        const bool inUnicornDialog = QApplication::activeModalWidget() == ui::Form5;
+        QWidget *modal = QApplication::activeModalWidget();
+        const bool inUnicornDialog = modal == ui::Form5;
+        if (modal && modal != m_modalBefore)
+            ++m_dialogsSeen[modal->objectName().isEmpty() ? QStringLiteral("message box")
+                                                          : modal->objectName()];
+        m_modalBefore = modal;
+        QWidget *popup = QApplication::activePopupWidget();
+        if (popup && popup != m_popupBefore)
+            ++m_dialogsSeen[QStringLiteral("menu")];
+        m_popupBefore = popup;
         act();
         check(inUnicornDialog);
         ++m_step;
@@ -558,11 +568,6 @@ private:
         if (board.CardsLeft == 0 && m_cardsLeftBefore != 0)
             ++m_games;
         m_cardsLeftBefore = board.CardsLeft;
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal != m_modalBefore)
-            ++m_dialogsSeen[modal->objectName().isEmpty() ? QStringLiteral("message box")
-                                                          : modal->objectName()];
-        m_modalBefore = modal;
     }
 
     const quint32 m_seed;
@@ -591,6 +596,7 @@ private:
     qint64 m_virtualMs = 0;
     int m_cardsLeftBefore = 48;
     QWidget *m_modalBefore = nullptr;
+    QWidget *m_popupBefore = nullptr;
     QMap<QString, int> m_dialogsSeen;
 };
 
@@ -626,13 +632,17 @@ void TestMonkey::randomInput()
     QFile::remove(store::RegIni().fileName());
     const auto seed = quint32(numberFromEnvironment("PAIRLINGS_MONKEY_SEED",
                                                     QRandomGenerator::securelySeeded().generate()));
-    const qint64 events = numberFromEnvironment("PAIRLINGS_MONKEY_EVENTS", 20000);
+    const qint64 events = numberFromEnvironment("PAIRLINGS_MONKEY_EVENTS", 50000);
     qInfo("seed %u, %lld events (replay with PAIRLINGS_MONKEY_SEED=%u)", seed, events, seed);
 
     Monkey monkey(seed, events);
     const bool ok = monkey.run();
     qInfo("%s", qPrintable(monkey.summary()));
     QVERIFY2(ok, qPrintable(monkey.failure()));
+    // A long run that never empties the board no longer tests the end of a game.
+    if (events >= 10000)
+        QVERIFY2(monkey.gamesFinished() > 0,
+                 qPrintable(QStringLiteral("seed %1: no game was finished").arg(seed)));
 }
 
 QTEST_MAIN(TestMonkey)
