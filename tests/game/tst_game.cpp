@@ -170,7 +170,7 @@ void TestGame::unicornConvertsTheBonusAfterTheWait()
     VirtualWorld w;
     w.game.InitGame();
     w.game.FormShow();
-    w.advance(10'200); // ten ticks: bonus 290
+    w.advance(10'600); // ten ticks: bonus 290, the next tick 400 ms away
     w.game.counters().SetScore(30);
     const auto unicorn = w.pairs().value(0);
     w.dialogs.whileOpen = [&](const QString &) {
