@@ -1,0 +1,308 @@
+// The high-score table: its sort of equal scores, insertion, loading and saving, on a real INI
+// file.
+#include "store/highscores.h"
+#include "store/regini.h"
+#include "store/storeerror.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using store::HighScoreKey;
+using store::HighScoreList;
+using store::RegIni;
+using store::StoreError;
+using store::TRekord;
+
+namespace {
+
+// A table as "name:score" by rank, which reads well in a failure message.
+QStringList describe(const QList<TRekord> &records)
+{
+    QStringList entries;
+    for (const TRekord &record : records)
+        entries << record.Name + u':' + QString::number(record.Score);
+    return entries;
+}
+
+// Stores "name:score" entries by rank, both parts as they stand; an empty entry stores nothing.
+void storeTable(RegIni &ini, const QStringList &entries)
+{
+    for (int rank = 1; rank <= entries.size(); ++rank) {
+        const QString &entry = entries[rank - 1];
+        if (entry.isEmpty())
+            continue;
+        ini.WriteText(HighScoreKey, QStringLiteral("nev%1").arg(rank), entry.section(u':', 0, 0));
+        ini.WriteText(HighScoreKey, QStringLiteral("pont%1").arg(rank), entry.section(u':', 1));
+    }
+}
+
+QStringList storedTable(const RegIni &ini)
+{
+    QStringList entries;
+    for (int rank = 1; rank <= 10; ++rank)
+        entries << ini.ReadText(HighScoreKey, QStringLiteral("nev%1").arg(rank),
+                                QStringLiteral("?")) +
+                       u':' +
+                       ini.ReadText(HighScoreKey, QStringLiteral("pont%1").arg(rank),
+                                    QStringLiteral("?"));
+    return entries;
+}
+
+// Ten records named A to J with scores 1000 down to 100, and those at the given ranks made equal to
+// the first of them.
+QStringList tableWithEqualScores(int firstRank, int count)
+{
+    QStringList entries;
+    for (int rank = 1; rank <= 10; ++rank) {
+        const int scoreRank = rank >= firstRank && rank < firstRank + count ? firstRank : rank;
+        entries << QString(QChar(u'A' + rank - 1)) + u':' + QString::number(1100 - scoreRank * 100);
+    }
+    return entries;
+}
+
+QStringList defaultTable()
+{
+    QStringList entries;
+    for (int score = 400; score >= 40; score -= 40)
+        entries << QStringLiteral("Quillbrook:%1").arg(score);
+    return entries;
+}
+
+} // namespace
+
+class TestHighScores : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void load_data();
+    void load();
+    void loadStopsAtStoreError_data();
+    void loadStopsAtStoreError();
+    void insert_data();
+    void insert();
+    void qualifies_data();
+    void qualifies();
+    void saveWritesTheOrderInMemory();
+    void failedSaveKeepsTheNewTableInMemory();
+
+private:
+    QString iniFile() const { return m_dir->filePath(QStringLiteral("Pairlings.ini")); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestHighScores::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestHighScores::load_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("nothing stored") << QStringList() << defaultTable();
+    QTest::newRow("different scores out of order")
+        << QStringList{"A:100", "B:500", "C:300", "D:200", "E:900",
+                       "F:50",  "G:700", "H:400", "I:800", "J:600"}
+        << QStringList{"E:900", "I:800", "G:700", "J:600", "B:500",
+                       "H:400", "C:300", "D:200", "A:100", "F:50"};
+
+    // Equal scores come out in the opposite order to the stored one, wherever they stand.
+    const auto equal = [](int firstRank, int count) {
+        QStringList expected = tableWithEqualScores(firstRank, count);
+        std::reverse(expected.begin() + firstRank - 1, expected.begin() + firstRank - 1 + count);
+        QTest::addRow("%d equal from rank %d", count, firstRank)
+            << tableWithEqualScores(firstRank, count) << expected;
+    };
+    for (int firstRank : {1, 2, 3, 5, 9})
+        equal(firstRank, 2);
+    for (int firstRank : {1, 3, 8})
+        equal(firstRank, 3);
+
+    QTest::newRow("stored and default records mixed")
+        << QStringList{"A:500", "B:300", "C:100"}
+        << QStringList{"A:500",          "Quillbrook:400", "Quillbrook:360", "Quillbrook:320",
+                       "B:300",          "Quillbrook:280", "Quillbrook:240", "Quillbrook:200",
+                       "Quillbrook:160", "C:100"};
+    QTest::newRow("scores that do not convert take their defaults")
+        << QStringList{"A:900", "B:abc", "C:700", "D:",    "E:500",
+                       "",      "G:300", "H:200", "I:100", "J:0"}
+        << QStringList{"A:900", "C:700", "E:500", "G:300", "Quillbrook:240",
+                       "H:200", "D:160", "I:100", "B:80",  "J:0"};
+}
+
+void TestHighScores::load()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, expected);
+
+    RegIni ini(iniFile());
+    storeTable(ini, stored);
+    HighScoreList table;
+    table.LoadHighScores(ini);
+    QCOMPARE(describe(table.records()), expected);
+}
+
+void TestHighScores::loadStopsAtStoreError_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("expectedError");
+    QTest::addColumn<QStringList>("expected");
+
+    QStringList defaultsFromRank2 = defaultTable().mid(0, 9);
+    defaultsFromRank2.prepend(QStringLiteral("A:900"));
+    QStringList defaultsFromRank3 = defaultTable().mid(0, 8);
+    defaultsFromRank3 =
+        QStringList{QStringLiteral("A:900"), QStringLiteral("B:800")} + defaultsFromRank3;
+
+    const QByteArray ranks1And2 = "[HighScores]\nnev1=A\npont1=900\nnev2=B\npont2=800\n";
+    QTest::newRow("score not text") << ranks1And2 + "nev3=C\npont3=@ByteArray(700)\n"
+                                    << "Invalid data type for 'pont3'" << defaultsFromRank3;
+    QTest::newRow("a score is read before its name")
+        << QByteArray("[HighScores]\nnev1=A\npont1=900\nnev2=@Point(1 2)\npont2=@ByteArray(8)\n")
+        << "Invalid data type for 'pont2'" << defaultsFromRank2;
+    QTest::newRow("a name is read before the next score")
+        << QByteArray("[HighScores]\nnev1=A\npont1=900\nnev2=@Point(1 2)\npont2=800\n"
+                      "pont3=@ByteArray(7)\n")
+        << "Invalid data type for 'nev2'" << defaultsFromRank2;
+}
+
+void TestHighScores::loadStopsAtStoreError()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, expectedError);
+    QFETCH(QStringList, expected);
+
+    QFile stored(iniFile());
+    QVERIFY(stored.open(QIODevice::WriteOnly));
+    stored.write(file);
+    stored.close();
+
+    const RegIni ini(iniFile());
+    HighScoreList table;
+    QString error;
+    try {
+        table.LoadHighScores(ini);
+    } catch (const StoreError &e) {
+        error = e.message();
+    }
+    QCOMPARE(error, expectedError);
+    QCOMPARE(describe(table.records()), expected);
+}
+
+void TestHighScores::insert_data()
+{
+    QTest::addColumn<QList<int>>("scores"); // of the stored records r1 to r10
+    QTest::addColumn<qint32>("score");
+    QTest::addColumn<QStringList>("expected"); // names by rank
+
+    const QList<int> spread{400, 360, 320, 280, 240, 200, 160, 120, 80, 40};
+    QTest::newRow("above every score")
+        << spread << 1000
+        << QStringList{"new", "r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9"};
+    QTest::newRow("between two scores")
+        << spread << 300
+        << QStringList{"r1", "r2", "r3", "new", "r4", "r5", "r6", "r7", "r8", "r9"};
+    QTest::newRow("equal to one score: directly above it")
+        << spread << 200
+        << QStringList{"r1", "r2", "r3", "r4", "r5", "new", "r6", "r7", "r8", "r9"};
+    QTest::newRow("equal to two scores: above both")
+        << QList<int>{400, 360, 320, 280, 200, 200, 160, 120, 80, 40} << 200
+        << QStringList{"r1", "r2", "r3", "r4", "new", "r5", "r6", "r7", "r8", "r9"};
+    QTest::newRow("equal to the lowest: takes rank 10")
+        << spread << 40 << QStringList{"r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9", "new"};
+    // The load has put r10 above r9, so r9 is the record at rank 10 that goes.
+    QTest::newRow("equal to the two lowest: rank 9, the old rank 9 moves down")
+        << QList<int>{400, 360, 320, 280, 240, 200, 160, 120, 40, 40} << 40
+        << QStringList{"r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "new", "r10"};
+}
+
+void TestHighScores::insert()
+{
+    QFETCH(QList<int>, scores);
+    QFETCH(qint32, score);
+    QFETCH(QStringList, expected);
+
+    RegIni ini(iniFile());
+    QStringList stored;
+    for (int rank = 1; rank <= scores.size(); ++rank)
+        stored << QStringLiteral("r%1:%2").arg(rank).arg(scores[rank - 1]);
+    storeTable(ini, stored);
+    HighScoreList table;
+    table.LoadHighScores(ini);
+
+    table.InsertHighScore(QStringLiteral("new"), score, ini);
+    QStringList names;
+    for (const TRekord &record : table.records())
+        names << record.Name;
+    QCOMPARE(names, expected);
+    QCOMPARE(storedTable(ini), describe(table.records()));
+}
+
+void TestHighScores::qualifies_data()
+{
+    QTest::addColumn<qint32>("score");
+    QTest::addColumn<bool>("qualifies");
+
+    QTest::newRow("below the lowest") << 39 << false;
+    QTest::newRow("equal to the lowest") << 40 << true;
+    QTest::newRow("above the lowest") << 41 << true;
+    QTest::newRow("nothing scored") << 0 << false;
+}
+
+void TestHighScores::qualifies()
+{
+    QFETCH(qint32, score);
+    QFETCH(bool, qualifies);
+
+    HighScoreList table;
+    table.LoadHighScores(RegIni(iniFile()));
+    QCOMPARE(table.lowestScore(), 40);
+    QCOMPARE(table.qualifies(score), qualifies);
+}
+
+void TestHighScores::saveWritesTheOrderInMemory()
+{
+    RegIni ini(iniFile());
+    storeTable(ini, tableWithEqualScores(2, 2));
+    HighScoreList table;
+    table.LoadHighScores(ini);
+    QCOMPARE(table.records().at(1).Name, QStringLiteral("C"));
+
+    table.SaveHighScores(ini);
+    QCOMPARE(storedTable(ini), describe(table.records()));
+}
+
+void TestHighScores::failedSaveKeepsTheNewTableInMemory()
+{
+    RegIni ini(iniFile());
+    HighScoreList table;
+    table.LoadHighScores(ini);
+    {
+        QFile file(iniFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[HighScores]\nnev1=Ann\npont1=500\nthis line is damaged\n");
+    }
+
+    QString error;
+    try {
+        table.InsertHighScore(QStringLiteral("Zoe"), 450, ini);
+    } catch (const StoreError &e) {
+        error = e.message();
+    }
+    QCOMPARE(error, QStringLiteral("Failed to set data for 'nev1'"));
+    QCOMPARE(table.records().first().Name, QStringLiteral("Zoe"));
+    QCOMPARE(table.records().size(), 10);
+    QCOMPARE(ini.ReadText(HighScoreKey, QStringLiteral("nev1"), QString()), QStringLiteral("Ann"));
+}
+
+QTEST_GUILESS_MAIN(TestHighScores)
+#include "tst_highscores.moc"

@@ -1,0 +1,552 @@
+// The settings store on a real INI file in a temporary folder.
+#include "store/regini.h"
+#include "store/storeerror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+#include <memory>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+using store::HighScoreKey;
+using store::RegIni;
+using store::SettingsKey;
+using store::StoreError;
+
+namespace {
+
+QByteArray fileContents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(contents), contents.size());
+}
+
+// The message of the StoreError an operation throws; a null string when it throws none.
+template <typename Operation> QString errorOf(Operation &&operation)
+{
+    try {
+        operation();
+    } catch (const StoreError &error) {
+        return error.message();
+    }
+    return {};
+}
+
+// The value a read gives, the read chosen by the type of the default.
+QVariant readAs(const RegIni &ini, const QString &key, const QString &name,
+                const QVariant &fallback)
+{
+    switch (fallback.metaType().id()) {
+    case QMetaType::QString:
+        return ini.ReadText(key, name, fallback.toString());
+    case QMetaType::Int:
+        return ini.ReadNumber(key, name, fallback.toInt());
+    case QMetaType::Bool:
+        return ini.ReadFlag(key, name, fallback.toBool());
+    default:
+        return {};
+    }
+}
+
+void writeAs(RegIni &ini, const QString &key, const QString &name, const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        ini.WriteText(key, name, value.toString());
+        break;
+    case QMetaType::Int:
+        ini.WriteNumber(key, name, value.toInt());
+        break;
+    case QMetaType::Bool:
+        ini.WriteFlag(key, name, value.toBool());
+        break;
+    default:
+        QFAIL("no write for this type");
+    }
+}
+
+// A full disk that root cannot write past either: files may not grow beyond a few bytes while it
+// lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+const QByteArray Scores = "[HighScores]\n";
+const QByteArray Settings = "[Settings]\n";
+
+} // namespace
+
+class TestRegIni : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void read_data();
+    void read();
+    void valueNotText_data();
+    void valueNotText();
+    void write_data();
+    void write();
+    void firstWriteCreatesFileAndGroup();
+    void readsCreateNothing();
+    void seesChangesMadeBehindItsBack();
+    void perUserFile();
+    void unwritableLocation_data();
+    void unwritableLocation();
+    void fullDiskKeepsWhatIsStored();
+    void damagedFile_data();
+    void damagedFile();
+    void killedWriterLeavesReadableFile();
+
+private:
+    QString iniFile() const { return m_dir->filePath(QStringLiteral("Pairlings.ini")); }
+
+    QTemporaryDir m_home;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestRegIni::initTestCase()
+{
+    // The per-user store must never be the real one, however the test is started.
+    QVERIFY(m_home.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
+}
+
+void TestRegIni::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestRegIni::read_data()
+{
+    QTest::addColumn<QByteArray>("file"); // null: there is no file
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariant>("fallback");
+    QTest::addColumn<QVariant>("expected");
+
+    const QString nev2 = QStringLiteral("nev2");
+    const QString pont4 = QStringLiteral("pont4");
+    const QString sound = QStringLiteral("Sound");
+    const QString lastuser = QStringLiteral("Lastuser");
+
+    QTest::newRow("no file: nev3") << QByteArray() << HighScoreKey << "nev3"
+                                   << QVariant("Quillbrook") << QVariant("Quillbrook");
+    QTest::newRow("no file: pont3")
+        << QByteArray() << HighScoreKey << "pont3" << QVariant(120) << QVariant(120);
+    QTest::newRow("no file: Lastuser") << QByteArray() << SettingsKey << lastuser
+                                       << QVariant("Anonymous") << QVariant("Anonymous");
+    QTest::newRow("no file: Sound")
+        << QByteArray() << SettingsKey << sound << QVariant(true) << QVariant(true);
+    QTest::newRow("empty file") << QByteArray("") << SettingsKey << sound << QVariant(true)
+                                << QVariant(true);
+    QTest::newRow("value in the other key")
+        << Scores + "Sound=0\n"
+        << SettingsKey << sound << QVariant(true) << QVariant(true);
+
+    const auto flag = [&](const char *tag, const QByteArray &stored, bool fallback, bool expected) {
+        QTest::newRow(tag) << Settings + "Sound=" + stored + '\n'
+                           << SettingsKey << sound << QVariant(fallback) << QVariant(expected);
+    };
+    flag("Sound 0", "0", true, false);
+    flag("Sound 1", "1", false, true);
+    flag("Sound 7", "7", false, true);
+    flag("Sound -1", "-1", false, true);
+    flag("Sound abc", "abc", true, true);
+    flag("Sound abc, default off", "abc", false, false);
+    flag("Sound empty", "", true, true);
+
+    const auto number = [&](const char *tag, const QByteArray &stored, int expected) {
+        QTest::newRow(tag) << Scores + "pont4=" + stored + '\n'
+                           << HighScoreKey << pont4 << QVariant(160) << QVariant(expected);
+    };
+    number("pont4 abc", "abc", 160);
+    number("pont4 empty", "", 160);
+    number("pont4 too large", "4294967296", 160);
+    number("pont4 one past the largest", "2147483648", 160);
+    number("pont4 one below the smallest", "-2147483649", 160);
+    number("pont4 largest", "2147483647", 2147483647);
+    number("pont4 smallest", "-2147483648", -2147483647 - 1);
+    number("pont4 leading blank", "\" 75\"", 75);
+    number("pont4 leading tab", "\"\\t75\"", 75);
+    number("pont4 trailing blank", "\"75 \"", 160);
+    number("pont4 plus sign", "+75", 75);
+    number("pont4 minus sign", "-5", -5);
+    number("pont4 leading zeros", "007", 7);
+    number("pont4 blank after sign", "\"- 5\"", 160);
+    number("pont4 sign alone", "-", 160);
+    number("pont4 exponent", "1e3", 160);
+    number("pont4 $1F", "$1F", 31);
+    number("pont4 x1f", "x1f", 31);
+    number("pont4 0x1F", "0x1F", 31);
+    number("pont4 0X7fffffff", "0X7fffffff", 2147483647);
+    number("pont4 -$10", "-$10", -16);
+    number("pont4 $80000000", "$80000000", 160);
+    number("pont4 $FFFFFFFF", "$FFFFFFFF", 160);
+    number("pont4 $ alone", "$", 160);
+    number("pont4 0x alone", "0x", 160);
+    number("pont4 $1G", "$1G", 160);
+    number("pont4 hex digits without prefix", "1F", 160);
+
+    QTest::newRow("nev2 empty") << Scores + "nev2=\n"
+                                << HighScoreKey << nev2 << QVariant("Quillbrook") << QVariant("");
+    QTest::newRow("nev2 quoted empty")
+        << Scores + "nev2=\"\"\n"
+        << HighScoreKey << nev2 << QVariant("Quillbrook") << QVariant("");
+    QTest::newRow("nev2 quoted comma")
+        << Scores + "nev2=\"Ann, Bob\"\n"
+        << HighScoreKey << nev2 << QVariant("Quillbrook") << QVariant("Ann, Bob");
+    QTest::newRow("nev2 unknown @ form")
+        << Scores + "nev2=@Foo(1)\n"
+        << HighScoreKey << nev2 << QVariant("Quillbrook") << QVariant("@Foo(1)");
+    QTest::newRow("Lastuser non-ASCII")
+        << Settings + "Lastuser=Zo\xc3\xab\n"
+        << SettingsKey << lastuser << QVariant("Anonymous") << QVariant(QStringLiteral("Zo\u00eb"));
+}
+
+void TestRegIni::read()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, key);
+    QFETCH(QString, name);
+    QFETCH(QVariant, fallback);
+    QFETCH(QVariant, expected);
+
+    if (!file.isNull())
+        writeFile(iniFile(), file);
+    const RegIni ini(iniFile());
+    QCOMPARE(readAs(ini, key, name, fallback), expected);
+}
+
+void TestRegIni::valueNotText_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariant>("fallback");
+
+    QTest::newRow("byte array") << Scores + "pont1=@ByteArray(400)\n"
+                                << HighScoreKey << "pont1" << QVariant(40);
+    QTest::newRow("bare list") << Scores + "nev1=Ann,Bob\n"
+                               << HighScoreKey << "nev1" << QVariant("Quillbrook");
+    QTest::newRow("point") << Scores + "pont1=@Point(1 2)\n"
+                           << HighScoreKey << "pont1" << QVariant(40);
+    QTest::newRow("invalid") << Settings + "Sound=@Invalid()\n"
+                             << SettingsKey << "Sound" << QVariant(true);
+}
+
+void TestRegIni::valueNotText()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, key);
+    QFETCH(QString, name);
+    QFETCH(QVariant, fallback);
+
+    writeFile(iniFile(), file);
+    const RegIni ini(iniFile());
+    QCOMPARE(errorOf([&] { readAs(ini, key, name, fallback); }),
+             QStringLiteral("Invalid data type for '%1'").arg(name));
+}
+
+void TestRegIni::write_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QByteArray>("line"); // how it must stand in the file; empty: Qt's own escape
+
+    QTest::newRow("flag off") << SettingsKey << "Sound" << QVariant(false) << QByteArray("Sound=0");
+    QTest::newRow("flag on") << SettingsKey << "Sound" << QVariant(true) << QByteArray("Sound=1");
+    QTest::newRow("-5") << HighScoreKey << "pont1" << QVariant(-5) << QByteArray("pont1=-5");
+    QTest::newRow("0") << HighScoreKey << "pont1" << QVariant(0) << QByteArray("pont1=0");
+    QTest::newRow("largest") << HighScoreKey << "pont1" << QVariant(2147483647)
+                             << QByteArray("pont1=2147483647");
+    QTest::newRow("smallest") << HighScoreKey << "pont1" << QVariant(-2147483647 - 1)
+                              << QByteArray("pont1=-2147483648");
+    QTest::newRow("empty text") << SettingsKey << "Lastuser" << QVariant("")
+                                << QByteArray("Lastuser=");
+
+    // Names a player may type that an INI file would otherwise read back as something else.
+    const auto text = [](const char *tag, const QString &name) {
+        QTest::newRow(tag) << SettingsKey << "Lastuser" << QVariant(name) << QByteArray();
+    };
+    text("comma", QStringLiteral("Ann, Bob"));
+    text("equals and semicolon", QStringLiteral("a=b; c"));
+    text("leading and trailing blanks", QStringLiteral("  Zoe "));
+    text("at sign", QStringLiteral("@Point(1 2)"));
+    text("quotes and backslash", QStringLiteral("say \"hi\" \\o/"));
+    text("line break", QStringLiteral("two\nlines"));
+    text("non-ASCII", QStringLiteral("Zo\u00eb \u00c5sa \u674e"));
+}
+
+void TestRegIni::write()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, name);
+    QFETCH(QVariant, value);
+    QFETCH(QByteArray, line);
+
+    RegIni ini(iniFile());
+    writeAs(ini, key, name, value);
+    if (!line.isEmpty())
+        QVERIFY2(fileContents(iniFile()).split('\n').contains(line),
+                 fileContents(iniFile()).constData());
+
+    const QVariant other = value.metaType().id() == QMetaType::QString ? QVariant("absent")
+                           : value.metaType().id() == QMetaType::Int   ? QVariant(12345)
+                                                                       : QVariant(!value.toBool());
+    QCOMPARE(readAs(ini, key, name, other), value);
+
+    // The file Qt has just written must take a further write.
+    ini.WriteText(SettingsKey, QStringLiteral("Other"), QStringLiteral("x"));
+    QCOMPARE(readAs(ini, key, name, other), value);
+}
+
+void TestRegIni::firstWriteCreatesFileAndGroup()
+{
+    const QString file = m_dir->filePath(QStringLiteral("Quillbrook/Pairlings.ini"));
+    RegIni ini(file);
+    ini.WriteFlag(SettingsKey, QStringLiteral("Sound"), false);
+    QCOMPARE(fileContents(file), QByteArray("[Settings]\nSound=0\n"));
+
+    ini.WriteNumber(HighScoreKey, QStringLiteral("pont1"), 400);
+    const QByteArrayList lines = fileContents(file).split('\n');
+    for (const char *line : {"[Settings]", "Sound=0", "[HighScores]", "pont1=400"})
+        QVERIFY2(lines.contains(line), line);
+}
+
+void TestRegIni::readsCreateNothing()
+{
+    const RegIni nowhere(m_dir->filePath(QStringLiteral("Quillbrook/Pairlings.ini")));
+    QCOMPARE(nowhere.ReadText(HighScoreKey, QStringLiteral("nev3"), QStringLiteral("Quillbrook")),
+             QStringLiteral("Quillbrook"));
+    QCOMPARE(nowhere.ReadNumber(HighScoreKey, QStringLiteral("pont3"), 120), 120);
+    QCOMPARE(nowhere.ReadFlag(SettingsKey, QStringLiteral("Sound"), true), true);
+    const QDir dir(m_dir->path());
+    QVERIFY(dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+
+    const QByteArray stored = Scores + "pont1=400\n";
+    writeFile(iniFile(), stored);
+    const RegIni ini(iniFile());
+    QCOMPARE(ini.ReadText(SettingsKey, QStringLiteral("Lastuser"), QStringLiteral("Anonymous")),
+             QStringLiteral("Anonymous"));
+    QCOMPARE(ini.ReadFlag(SettingsKey, QStringLiteral("Sound"), true), true);
+    QCOMPARE(fileContents(iniFile()), stored);
+    QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("Pairlings.ini")});
+}
+
+void TestRegIni::seesChangesMadeBehindItsBack()
+{
+    RegIni ini(iniFile());
+    ini.WriteFlag(SettingsKey, QStringLiteral("Sound"), true);
+    QCOMPARE(ini.ReadFlag(SettingsKey, QStringLiteral("Sound"), false), true);
+
+    writeFile(iniFile(), Settings + "Sound=0\nLastuser=Zoe\n");
+    QCOMPARE(ini.ReadFlag(SettingsKey, QStringLiteral("Sound"), true), false);
+
+    // A write keeps what was changed outside.
+    ini.WriteText(SettingsKey, QStringLiteral("Lastuser"), QStringLiteral("Ann"));
+    const QByteArrayList lines = fileContents(iniFile()).split('\n');
+    QVERIFY(lines.contains("Sound=0"));
+    QVERIFY(lines.contains("Lastuser=Ann"));
+}
+
+void TestRegIni::perUserFile()
+{
+    const QString expected = m_home.filePath(QStringLiteral("config/Quillbrook/Pairlings.ini"));
+    RegIni ini;
+    QCOMPARE(ini.fileName(), expected);
+    ini.WriteFlag(SettingsKey, QStringLiteral("Sound"), false);
+    QCOMPARE(fileContents(expected), QByteArray("[Settings]\nSound=0\n"));
+}
+
+void TestRegIni::unwritableLocation_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("expected");
+
+    const QString createKey = QStringLiteral("Failed to create key ") + SettingsKey;
+    QTest::newRow("folder is a file") << "folder is a file" << createKey;
+    QTest::newRow("file is a folder") << "file is a folder" << createKey;
+    QTest::newRow("read-only file")
+        << "read-only file" << QStringLiteral("Failed to set data for 'Sound'");
+}
+
+void TestRegIni::unwritableLocation()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, expected);
+
+    QString file = iniFile();
+    if (setup == QLatin1String("folder is a file")) {
+        writeFile(m_dir->filePath(QStringLiteral("Quillbrook")), "not a folder");
+        file = m_dir->filePath(QStringLiteral("Quillbrook/Pairlings.ini"));
+    } else if (setup == QLatin1String("file is a folder")) {
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Pairlings.ini")));
+    } else {
+        if (geteuid() == 0)
+            QSKIP("Root writes into read-only files and folders; run the tests as an ordinary "
+                  "user to cover this case (fullDiskKeepsWhatIsStored covers a failed write into "
+                  "an existing key for root too)");
+        // The folder stays writable, so Qt itself meets the refusal.
+        writeFile(file, Settings + "Sound=1\n");
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
+    }
+
+    RegIni ini(file);
+    const QString error =
+        errorOf([&] { ini.WriteFlag(SettingsKey, QStringLiteral("Sound"), false); });
+    // The game goes on with what the store holds, not with the change that failed.
+    QCOMPARE(error, expected);
+    QCOMPARE(ini.ReadFlag(SettingsKey, QStringLiteral("Sound"), true), true);
+}
+
+void TestRegIni::fullDiskKeepsWhatIsStored()
+{
+    const QByteArray stored = Settings + "Lastuser=" + QByteArray(400, 'a') + "\nSound=1\n";
+    writeFile(iniFile(), stored);
+    RegIni ini(iniFile());
+    // Read first, as the game does, so that Qt holds the file in its cache.
+    QCOMPARE(ini.ReadFlag(SettingsKey, QStringLiteral("Sound"), false), true);
+
+    QString changeError;
+    QString newValueError;
+    {
+        const FileSizeLimit full(200);
+        changeError = errorOf([&] { ini.WriteFlag(SettingsKey, QStringLiteral("Sound"), false); });
+        newValueError = errorOf(
+            [&] { ini.WriteText(SettingsKey, QStringLiteral("Extra"), QStringLiteral("x")); });
+    }
+    QCOMPARE(changeError, QStringLiteral("Failed to set data for 'Sound'"));
+    QCOMPARE(newValueError, QStringLiteral("Failed to set data for 'Extra'"));
+    QCOMPARE(fileContents(iniFile()), stored);
+    // What the store shows is what it holds, not the changes that failed.
+    QCOMPARE(ini.ReadFlag(SettingsKey, QStringLiteral("Sound"), false), true);
+    QCOMPARE(ini.ReadText(SettingsKey, QStringLiteral("Extra"), QStringLiteral("absent")),
+             QStringLiteral("absent"));
+
+    // Once there is room again, writes work.
+    ini.WriteFlag(SettingsKey, QStringLiteral("Sound"), false);
+    QCOMPARE(ini.ReadFlag(SettingsKey, QStringLiteral("Sound"), true), false);
+    QCOMPARE(ini.ReadText(SettingsKey, QStringLiteral("Extra"), QStringLiteral("absent")),
+             QStringLiteral("absent"));
+    QVERIFY(fileContents(iniFile()).contains("Lastuser=" + QByteArray(400, 'a') + '\n'));
+}
+
+void TestRegIni::damagedFile_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("damaged");
+
+    const QByteArray readable = Scores + "nev1=Ann\npont1=300\n";
+    QByteArray junk(600, '\0');
+    QRandomGenerator bytes(20240611);
+    for (char &c : junk)
+        c = static_cast<char>(bytes.bounded(256));
+
+    QTest::newRow("open quote") << readable + "nev2=\"Bob\npont2=250\n[Settings]\nSound=1\n"
+                                << true;
+    QTest::newRow("open quote at the end") << readable + "nev2=\"Bob" << true;
+    QTest::newRow("line without equals") << readable + "pont2 250\nnev2=Bob\n" << true;
+    QTest::newRow("section without bracket") << readable + "[Settings\nSound=1\n" << true;
+    QTest::newRow("binary junk") << readable + junk << true;
+    QTest::newRow("hand-edited but whole")
+        << QByteArray("\xef\xbb\xbf; the children's scores\r\n[HighScores]\r\n  nev1 = Ann\r\n"
+                      "pont1=300 ; the best\r\n\r\nnev2=\"Bob; \\\"the great\\\"\"\r\n"
+                      "[Settings]\r\nSound=1\r\n")
+        << false;
+}
+
+void TestRegIni::damagedFile()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, damaged);
+
+    writeFile(iniFile(), file);
+    RegIni ini(iniFile());
+    QCOMPARE(ini.ReadText(HighScoreKey, QStringLiteral("nev1"), QString()), QStringLiteral("Ann"));
+    QCOMPARE(ini.ReadNumber(HighScoreKey, QStringLiteral("pont1"), 0), 300);
+
+    const QString error =
+        errorOf([&] { ini.WriteFlag(SettingsKey, QStringLiteral("Sound"), false); });
+    if (damaged) {
+        // Qt would rewrite the file from the part it could read: refused, the file kept whole.
+        QCOMPARE(error, QStringLiteral("Failed to set data for 'Sound'"));
+        QCOMPARE(fileContents(iniFile()), file);
+    } else {
+        QCOMPARE(error, QString());
+        QCOMPARE(ini.ReadFlag(SettingsKey, QStringLiteral("Sound"), true), false);
+        QCOMPARE(ini.ReadText(HighScoreKey, QStringLiteral("nev2"), QString()),
+                 QStringLiteral("Bob; \"the great\""));
+    }
+    QCOMPARE(ini.ReadText(HighScoreKey, QStringLiteral("nev1"), QString()), QStringLiteral("Ann"));
+    QCOMPARE(ini.ReadNumber(HighScoreKey, QStringLiteral("pont1"), 0), 300);
+}
+
+void TestRegIni::killedWriterLeavesReadableFile()
+{
+    for (int round = 0; round < 6; ++round) {
+        QProcess writer;
+        writer.start(QStringLiteral(STORE_WRITER), {iniFile()});
+        QVERIFY2(writer.waitForStarted(), qPrintable(writer.errorString()));
+        QVERIFY2(writer.waitForReadyRead(20000), writer.readAllStandardError().constData());
+        QThread::msleep(QRandomGenerator::global()->bounded(1, 60));
+        writer.kill();
+        QVERIFY(writer.waitForFinished());
+        // Still saving when it was killed, not stopped by an error of its own.
+        QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+
+        RegIni ini(iniFile());
+        for (int rank = 1; rank <= 10; ++rank) {
+            const QString nev = QStringLiteral("nev%1").arg(rank);
+            const QString pont = QStringLiteral("pont%1").arg(rank);
+            QVERIFY2(!ini.ReadText(HighScoreKey, nev, QString()).isNull(), qPrintable(nev));
+            QVERIFY2(ini.ReadNumber(HighScoreKey, pont, -1) >= 40, qPrintable(pont));
+        }
+        // Neither damaged nor left locked: the next write goes through.
+        ini.WriteNumber(SettingsKey, QStringLiteral("Round"), round);
+        QCOMPARE(ini.ReadNumber(SettingsKey, QStringLiteral("Round"), -1), round);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestRegIni)
+#include "tst_regini.moc"
