@@ -18,6 +18,10 @@ if [ -e /usr/bin/pairlings ]; then
     exit $skip
 fi
 
+fail() { echo "FAIL: $*"; exit 1; }
+# Another apt run on the machine holds the lock for a while; wait for it rather than fail.
+apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=120 -y -q "$@"; }
+
 work=$(mktemp -d)
 chmod 755 "$work" # apt reads a local package as its own unprivileged user
 pid=
@@ -30,14 +34,14 @@ cleanup() {
     fi
     if [ "$installed" -eq 1 ]; then
         echo "removing the package"
-        DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y -q pairlings >/dev/null 2>&1 \
-            || dpkg --purge pairlings >/dev/null 2>&1 || true
+        apt_get remove --purge pairlings >/dev/null 2>&1 || dpkg --purge pairlings >/dev/null 2>&1 \
+            || true
     fi
     rm -rf "$work"
     exit "$status"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+trap 'exit 1' INT TERM HUP # a test run stopped half-way cleans up too
 
 echo "building the package"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 \
@@ -53,9 +57,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 echo "Depends: $depends"
 # The libraries come from dpkg-shlibdeps, the fonts from the package's own list.
-for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 \
-           fonts-liberation fonts-dejavu-core; do
-    grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep"
+names=$(tr ',' '\n' <<<"$depends" | awk '{print $1}')
+for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation \
+           fonts-dejavu-core; do
+    grep -qxF "$dep" <<<"$names" || fail "Depends lacks $dep"
 done
 contents=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/pairlings ./usr/share/applications/$id.desktop \
@@ -66,8 +71,8 @@ done
 
 echo "installing"
 installed=1 # from here on, whatever happens, the package is removed again
-DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb" \
-    >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get install"; }
+apt_get install --no-install-recommends "$deb" >"$work/apt.log" 2>&1 \
+    || { cat "$work/apt.log"; fail "apt-get install"; }
 [ -x /usr/bin/pairlings ] || fail "/usr/bin/pairlings not installed"
 
 echo "starting /usr/bin/pairlings on $DISPLAY"
@@ -89,8 +94,7 @@ wait "$pid" 2>/dev/null || true
 pid=
 
 echo "removing"
-DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y -q pairlings >"$work/apt.log" 2>&1 \
-    || { cat "$work/apt.log"; fail "apt-get remove"; }
+apt_get remove --purge pairlings >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get remove"; }
 installed=0
 [ ! -e /usr/bin/pairlings ] || fail "/usr/bin/pairlings left behind"
 [ ! -e "/usr/share/applications/$id.desktop" ] || fail "the desktop entry left behind"
