@@ -17,7 +17,7 @@ ImageButton::ImageButton(QWidget *parent, const QString &name, QRect geometry,
 
 void ImageButton::setListIndex(int index)
 {
-    if (index < 0 || index == m_listIndex)
+    if (index < 0 || index >= m_list.size() || index == m_listIndex)
         return;
     m_listIndex = index;
     update();
@@ -25,13 +25,13 @@ void ImageButton::setListIndex(int index)
 
 void ImageButton::setBackgroundIndex(int index)
 {
-    m_backgroundIndex = index;
+    m_backgroundIndex = index < m_list.size() ? index : -1;
     update();
 }
 
 void ImageButton::setHoverIndex(int index)
 {
-    m_hoverIndex = index;
+    m_hoverIndex = index < m_list.size() ? index : -1;
     update();
 }
 
@@ -40,26 +40,36 @@ int ImageButton::shownIndex() const
     return m_hovered && m_hoverIndex >= 0 ? m_hoverIndex : m_listIndex;
 }
 
+bool ImageButton::opaqueAt(int index, QPoint pos) const
+{
+    if (index < 0)
+        return false;
+    // The hover face and the normal face take turns, so two slots keep both converted.
+    const int slot = m_hitIndex[0] == index ? 0 : m_hitIndex[1] == index ? 1 : -1;
+    const QImage *image = nullptr;
+    if (slot >= 0) {
+        image = &m_hitImage[slot];
+    } else {
+        m_hitImage[1] = std::move(m_hitImage[0]);
+        m_hitIndex[1] = m_hitIndex[0];
+        m_hitImage[0] = m_list.at(index).toImage();
+        m_hitIndex[0] = index;
+        image = &m_hitImage[0];
+    }
+    // The faces' key pixels were made fully transparent when the pictures were decoded.
+    return image->valid(pos) && qAlpha(image->pixel(pos)) != 0;
+}
+
 bool ImageButton::hits(QPoint pos) const
 {
     if (!rect().contains(pos))
         return false;
-    if (m_wholeRect)
-        return true;
-    const int index = shownIndex();
-    if (index < 0)
-        return false;
-    if (m_hitIndex != index) {
-        auto *self = const_cast<ImageButton *>(this);
-        self->m_hitImage = m_list.at(index).toImage();
-        self->m_hitIndex = index;
-    }
-    return pos.x() < m_hitImage.width() && pos.y() < m_hitImage.height() &&
-           qAlpha(m_hitImage.pixel(pos)) != 0;
+    return m_wholeRect || opaqueAt(shownIndex(), pos) || opaqueAt(m_backgroundIndex, pos);
 }
 
 void ImageButton::setHovered(bool hovered)
 {
+    hovered = hovered && m_hoverIndex >= 0;
     if (m_hovered == hovered)
         return;
     m_hovered = hovered;
@@ -80,13 +90,22 @@ void ImageButton::paintEvent(QPaintEvent *)
 
 void ImageButton::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
-    // A press on a transparent pixel neither presses the button nor reaches the skin behind.
-    if (event->button() != Qt::LeftButton || !hits(pos))
+    // Accepted either way: a press on a transparent pixel does nothing at all, and in particular
+    // does not reach the window, which would start dragging it.
+    event->accept();
+    if (event->button() != Qt::LeftButton || m_pressed || !hits(event->position().toPoint()))
         return;
     m_pressed = true;
     m_pointerInside = true;
+    // A press has no face of its own: the normal face shows while the button is held.
+    setHovered(false);
     update();
+}
+
+void ImageButton::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double-click is a press like the first.
+    mousePressEvent(event);
 }
 
 void ImageButton::mouseMoveEvent(QMouseEvent *event)
@@ -98,41 +117,62 @@ void ImageButton::mouseMoveEvent(QMouseEvent *event)
             m_pointerInside = inside;
             update();
         }
-        return;
     }
     const bool over = hits(pos);
-    setHovered(over);
+    // The hover face follows the pointer only while no mouse button is held.
+    if (event->buttons() == Qt::NoButton)
+        setHovered(over);
     if (over)
         emit mouseEnter();
-    else if (m_pointerInside || rect().contains(pos))
+    else if (m_pointerOver)
         emit mouseExit();
-    m_pointerInside = over;
+    m_pointerOver = over;
 }
 
 void ImageButton::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !m_pressed)
-        return;
-    m_pressed = false;
     const QPoint pos = event->position().toPoint();
+    if (event->button() != Qt::LeftButton || !m_pressed) {
+        if (event->buttons() == Qt::NoButton)
+            setHovered(hits(pos));
+        return;
+    }
+    m_pressed = false;
     const bool click = rect().contains(pos);
-    // The hover face shows before the click handler runs, so a dialog it opens sits over a
-    // button that looks right.
-    setHovered(click && hits(pos));
     m_pointerInside = click;
+    setHovered(click);
     update();
-    if (click)
-        emit clicked();
+    if (!click)
+        return;
+    // The hover face is on the screen before the handler runs, which may open a dialog and wait
+    // in it.
+    if (isVisible())
+        repaint();
+    emit clicked();
+}
+
+void ImageButton::pointerGone()
+{
+    // Qt holds back the leave of a held button until its release, so a leave during a press
+    // means the press was cut short (a dialog opened, the window went away): no click follows.
+    m_pressed = false;
+    m_pointerInside = false;
+    setHovered(false);
+    if (m_pointerOver) {
+        m_pointerOver = false;
+        emit mouseExit();
+    }
+    update();
 }
 
 void ImageButton::leaveEvent(QEvent *)
 {
-    if (m_pressed)
-        return;
-    setHovered(false);
-    if (m_pointerInside)
-        emit mouseExit();
-    m_pointerInside = false;
+    pointerGone();
+}
+
+void ImageButton::hideEvent(QHideEvent *)
+{
+    pointerGone();
 }
 
 } // namespace ui

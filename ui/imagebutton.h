@@ -15,8 +15,8 @@ public:
     // list: the picture list the faces come from, shared, never copied.
     ImageButton(QWidget *parent, const QString &name, QRect geometry, const QList<QPixmap> &list);
 
-    // The face shown normally; setting the index it already has, or a negative one, changes
-    // nothing.
+    // The face shown normally; setting the index it already has, a negative one or one past the
+    // list changes nothing.
     int ListIndex() const { return m_listIndex; }
     void setListIndex(int index);
 
@@ -24,33 +24,39 @@ public:
     void setBackgroundIndex(int index);
     // The face shown while the pointer is over the button (AllowMouseOver); -1 for none.
     void setHoverIndex(int index);
-    // Draws the face one pixel right and down while the button is held (the small window
-    // buttons); the round buttons keep their face when pressed.
+    // Draws the face one pixel right and down while the button is held with the pointer over it
+    // (the small window buttons); the round buttons keep their face when pressed.
     void setPressedOffset(bool on) { m_pressedOffset = on; }
     // Whether the whole rectangle reacts, or only the face's opaque pixels.
     void setWholeRectReacts(bool on) { m_wholeRect = on; }
 
     bool isHovered() const { return m_hovered; }
+    bool isPressed() const { return m_pressed; }
     // The face now drawn in front: the hover face while hovered, the ListIndex face otherwise.
     int shownIndex() const;
-    // Whether a point of the button hits its face.
+    // Whether a point of the button hits its face as now shown.
     bool hits(QPoint pos) const;
 
 signals:
+    // A left press that hit the face, released inside the button's rectangle.
     void clicked();
-    // Raised on every pointer movement over the button, and when it leaves.
+    // Raised on every pointer movement over the face, and once when the pointer leaves it.
     void mouseEnter();
     void mouseExit();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void setHovered(bool hovered);
+    bool opaqueAt(int index, QPoint pos) const;
+    void pointerGone();
 
     const QList<QPixmap> &m_list;
     int m_listIndex = -1;
@@ -59,11 +65,15 @@ private:
     bool m_pressedOffset = false;
     bool m_wholeRect = false;
     bool m_hovered = false;
+    // A left press that counted, not yet released.
     bool m_pressed = false;
+    // During such a press: whether the pointer is inside the rectangle.
     bool m_pointerInside = false;
-    // The shown face's pixels, for hit tests without converting a pixmap on every move.
-    QImage m_hitImage;
-    int m_hitIndex = -2;
+    // Whether the pointer was over the face at its last movement (for mouseExit).
+    bool m_pointerOver = false;
+    // The pixels of the faces last tested, so a hit test on every movement converts nothing.
+    mutable QImage m_hitImage[2];
+    mutable int m_hitIndex[2] = {-1, -1};
 };
 
 } // namespace ui

@@ -2,17 +2,10 @@
 #include "assets/catalogue.h"
 #include "ui/dialogs.h"
 #include "ui/session.h"
+#include "ui/soundeffects.h"
 #include "ui/tform1.h"
 
 #include <QApplication>
-
-namespace {
-// Until the sound output is wired in, the game plays silently.
-class SilentOutput : public game::WaveOutput {
-public:
-    void PlayWave(int) override {}
-};
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -25,7 +18,8 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     ui::Session session;
-    SilentOutput sound;
+    // Outlives the windows, and stops any sound before the catalogue's data goes.
+    ui::SoundEffects sound(assets::Catalogue::instance().hangok());
 
     // The main window first: its creation deals the board. Then every dialog, hidden.
     ui::TForm1 form1(session, sound);

@@ -29,21 +29,35 @@ void PictureControl::paintEvent(QPaintEvent *)
 
 void PictureControl::mousePressEvent(QMouseEvent *event)
 {
-    m_pressed = event->button() == Qt::LeftButton;
+    // Accepted, so a press on the control never reaches the window and starts dragging it.
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
 }
 
-void PictureControl::mouseDoubleClickEvent(QMouseEvent *)
+void PictureControl::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    m_pressed = false;
+    // The second press of a double-click arrives as this event instead of a press: the click
+    // already counted with the first press and release, so this one is none.
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        m_pressed = false;
 }
 
 void PictureControl::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool click = m_pressed && rect().contains(event->position().toPoint());
     m_pressed = false;
     if (click)
         emit clicked();
+}
+
+void PictureControl::leaveEvent(QEvent *)
+{
+    // A leave while the button is held means the press was cut short (a dialog opened).
+    m_pressed = false;
 }
 
 } // namespace ui

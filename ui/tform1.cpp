@@ -3,14 +3,17 @@
 
 #include "assets/catalogue.h"
 #include "store/regini.h"
+#include "store/storeerror.h"
 #include "ui/cardview.h"
 #include "ui/dialogs.h"
+#include "ui/hintwindow.h"
 #include "ui/imagebutton.h"
 #include "ui/picturecontrol.h"
 #include "ui/skin.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QScreen>
 
 #include <algorithm>
@@ -30,10 +33,20 @@ ImageButton *sidePanelButton(QWidget *parent, const QString &name, int top, int 
     return b;
 }
 
+// The side panel's font: MS Sans Serif 8 pt (11 pixels high) on the desktops the game first ran
+// on; DejaVu Sans at 11 pixels is the nearest plain sans-serif that every Debian desktop has.
+QFont panelFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    return font;
+}
+
 } // namespace
 
 TForm1::TForm1(Session &session, game::WaveOutput &sound, QWidget *parent)
-    : QWidget(parent), m_session(session), m_timer1(this)
+    : QWidget(parent), m_session(session), m_timer1(this),
+      m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
     Form1 = this;
     setObjectName(QStringLiteral("Form1"));
@@ -86,6 +99,16 @@ TForm1::TForm1(Session &session, game::WaveOutput &sound, QWidget *parent)
     LMDMMButton3 = sidePanelButton(this, QStringLiteral("LMDMMButton3"), 417, 13, 12);
     new_ = sidePanelButton(this, QStringLiteral("new"), 287, 11, 10);
     LMDMMButton4 = sidePanelButton(this, QStringLiteral("LMDMMButton4"), 330, 7, 6);
+
+    // Hints on the six side-panel controls only; the small window buttons explain themselves.
+    LMDShapeHint1 = new HintWindow(this);
+    LMDShapeHint1->setFont(panelFont());
+    LMDShapeHint1->setHint(new_, QStringLiteral("New game"));
+    LMDShapeHint1->setHint(LMDMMButton4, QStringLiteral("High scores"));
+    LMDShapeHint1->setHint(Image3, QStringLiteral("Sound on/off"));
+    LMDShapeHint1->setHint(LMDMMButton3, QStringLiteral("Pause"));
+    LMDShapeHint1->setHint(LMDMMButton1, QStringLiteral("About..."));
+    LMDShapeHint1->setHint(LMDMMButton2, QStringLiteral("Visit homepage"));
 
     game::Platform platform{m_clock,
                             session,
@@ -200,7 +223,20 @@ game::DialogResult TForm1::showNewGame()
     return m_session.execModal(*Form9);
 }
 
-void TForm1::openHomePage() {}
+void TForm1::openHomePage()
+{
+    QString stored;
+    try {
+        stored = store::RegIni().ReadText(store::SettingsKey, HomepageValue, DefaultHomepage);
+    } catch (const store::StoreError &) {
+        // A value that is not text is no address; the visit is quietly skipped like any other
+        // address that cannot be opened, and the pause that follows still comes.
+        return;
+    }
+    const QUrl url = homePageUrl(stored);
+    if (url.isValid())
+        m_openUrl(url);
+}
 
 void TForm1::terminate()
 {

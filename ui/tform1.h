@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/game.h"
+#include "ui/homepage.h"
 #include "ui/session.h"
 #include "ui/timer1.h"
 
@@ -14,6 +15,7 @@
 namespace ui {
 
 class CardView;
+class HintWindow;
 class ImageButton;
 class PictureControl;
 class Skin;
@@ -42,7 +44,11 @@ public:
     game::DialogResult showNewGame() override;
 
     // game::Desktop
+    // Opens the home page address of the settings, or the default one, when it is a web address;
+    // anything else is silently not opened, and so is a page the desktop fails to open.
     void openHomePage() override;
+    // Replaces what hands the address to the desktop (the browser), for tests.
+    void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
     void terminate() override;
 
     // Controls, in creation order (which is also their drawing order).
@@ -57,6 +63,8 @@ public:
     ImageButton *LMDMMButton3 = nullptr;
     ImageButton *new_ = nullptr;
     ImageButton *LMDMMButton4 = nullptr;
+    // The look of every hint of the program.
+    HintWindow *LMDShapeHint1 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -68,6 +76,7 @@ private:
     MonotonicClock m_clock;
     Timer1 m_timer1;
     std::unique_ptr<game::Game> m_game;
+    UrlOpener m_openUrl;
     std::array<CardView *, game::Board::CardCount> m_cardViews{};
 };
 

@@ -36,19 +36,25 @@ QByteArray faceOfPicture(const QImage &picture)
 {
     const QImage face =
         picture.convertToFormat(QImage::Format_RGB32).copy(QRect(8, 8, 58, 70));
+    // Hashing raw bits: both sides are plain 32-bit RGB with the alpha byte set.
     return QCryptographicHash::hash(
         QByteArray(reinterpret_cast<const char *>(face.constBits()), face.sizeInBytes()),
         QCryptographicHash::Md5);
 }
 
-// The digit shown at one of the counter places, read by comparing with the digit glyphs.
+// The digit shown at one of the counter places, read by comparing with the digit glyphs pixel by
+// pixel (a screenshot carries a colour space that a plain comparison of images would count).
 int digitAt(const QImage &shot, QPoint at)
 {
-    const QImage seen = shot.copy(QRect(at, QSize(16, 20)));
-    for (int d = 0; d <= 9; ++d)
-        if (assets::Catalogue::image(QStringLiteral("szamjegyek"), d)
-                .convertToFormat(QImage::Format_RGB32) == seen)
+    for (int d = 0; d <= 9; ++d) {
+        const QImage glyph = assets::Catalogue::image(QStringLiteral("szamjegyek"), d);
+        bool same = true;
+        for (int y = 0; y < glyph.height() && same; ++y)
+            for (int x = 0; x < glyph.width() && same; ++x)
+                same = (glyph.pixel(x, y) & 0xffffff) == (shot.pixel(at + QPoint(x, y)) & 0xffffff);
+        if (same)
             return d;
+    }
     return -1;
 }
 
@@ -142,7 +148,9 @@ void TestFullGame::playToAHighScore()
     int score = 0;
     for (int x : {668, 693, 718}) {
         const int d = digitAt(atEnd, origin + QPoint(x, 229));
-        QVERIFY2(d >= 0, "score digit not readable");
+        if (d < 0)
+            atEnd.save(QDir::temp().filePath(QStringLiteral("pairlings-fullgame-end.png")));
+        QVERIFY2(d >= 0, "score digit not readable (screenshot in the temporary folder)");
         score = score * 10 + d;
     }
     QVERIFY(score >= 230 - mismatches);

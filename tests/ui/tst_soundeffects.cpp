@@ -1,0 +1,564 @@
+// The sound output, heard through a real audio server: the test starts its own PulseAudio with a
+// null sink in a throw-away folder and records the sink's monitor. A played sound arrives at its
+// level and length, a new sound cuts the old one, a broken image plays nothing and leaves the
+// playing sound alone, and without any audio server every sound is skipped without complaint.
+//
+// Qt reads the list of audio devices once per process, so the case without a server runs this
+// same program again as a child with the server address pointing nowhere.
+#include "ui/soundeffects.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <memory>
+#include <numbers>
+
+namespace {
+
+constexpr char NoServerMode[] = "--no-audio-server";
+constexpr int CaptureRate = 44100;
+
+void put16(QByteArray &out, quint16 v)
+{
+    out += char(v & 0xff);
+    out += char(v >> 8);
+}
+void put32(QByteArray &out, quint32 v)
+{
+    put16(out, quint16(v & 0xffff));
+    put16(out, quint16(v >> 16));
+}
+
+QByteArray chunk(const char *id, const QByteArray &body)
+{
+    QByteArray out(id, 4);
+    put32(out, quint32(body.size()));
+    out += body;
+    if (body.size() % 2)
+        out += '\0';
+    return out;
+}
+
+QByteArray fmtBody(quint16 tag, quint16 channels, quint32 rate, quint16 bits, int blockAlign = -1)
+{
+    const auto align = quint16(blockAlign >= 0 ? blockAlign : channels * bits / 8);
+    QByteArray out;
+    put16(out, tag);
+    put16(out, channels);
+    put32(out, rate);
+    put32(out, rate * align);
+    put16(out, align);
+    put16(out, bits);
+    return out;
+}
+
+QByteArray riff(const QList<QByteArray> &chunks)
+{
+    QByteArray body = "WAVE";
+    for (const QByteArray &c : chunks)
+        body += c;
+    return chunk("RIFF", body);
+}
+
+// A sine tone at a known level, faded in and out over 5 ms so its ends do not click.
+QByteArray toneWave(int rate, int channels, int bits, double seconds, double level,
+                    double freq = 440)
+{
+    const int frames = int(seconds * rate);
+    const int fade = rate / 200;
+    QByteArray pcm;
+    for (int i = 0; i < frames; ++i) {
+        const double ramp = std::min({1.0, double(i) / fade, double(frames - 1 - i) / fade});
+        const double v = level * ramp * std::sin(2 * std::numbers::pi * freq * i / rate);
+        for (int c = 0; c < channels; ++c) {
+            if (bits == 8)
+                pcm += char(quint8(128 + std::lround(v * 127)));
+            else
+                put16(pcm, quint16(qint16(std::lround(v * 32767))));
+        }
+    }
+    return riff({chunk("fmt ", fmtBody(1, quint16(channels), quint32(rate), quint16(bits))),
+                 chunk("data", pcm)});
+}
+
+QByteArray readLog(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no log)");
+}
+
+assets::Sound soundOf(const QByteArray &image)
+{
+    return image.isNull() ? assets::Sound{} : assets::Sound{image.constData(), image.size()};
+}
+
+// What reached the speakers: the null sink's monitor, recorded as 16-bit stereo at 44.1 kHz.
+class Capture {
+public:
+    explicit Capture(const QProcessEnvironment &env)
+    {
+        m_parec.setProcessEnvironment(env);
+        // A short latency, or the end of a sound is lost; the null sink is loaded without
+        // rewinds, or the start is.
+        m_parec.start(QStringLiteral("parec"),
+                      {QStringLiteral("-d"), QStringLiteral("ci.monitor"),
+                       QStringLiteral("--latency-msec=20"), QStringLiteral("--format=s16le"),
+                       QStringLiteral("--rate=%1").arg(CaptureRate), QStringLiteral("--channels=2"),
+                       QStringLiteral("--raw")});
+    }
+    ~Capture()
+    {
+        if (m_parec.state() != QProcess::NotRunning) {
+            m_parec.kill();
+            m_parec.waitForFinished(2000);
+        }
+    }
+
+    // The monitor delivers silence all the time, so the first bytes mean the recording runs.
+    bool waitUntilRecording()
+    {
+        if (!m_parec.waitForStarted(5000))
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        while (m_parec.bytesAvailable() < 4 * CaptureRate / 20 && clock.elapsed() < 5000)
+            QTest::qWait(10);
+        return m_parec.bytesAvailable() > 0;
+    }
+
+    // Ends the recording and keeps, for each frame, the louder of its two channels.
+    void stop()
+    {
+        ::kill(pid_t(m_parec.processId()), SIGINT);
+        m_parec.waitForFinished(5000);
+        const QByteArray raw = m_parec.readAllStandardOutput();
+        for (qsizetype i = 0; i + 3 < raw.size(); i += 4) {
+            const double l = qFromLittleEndian<qint16>(raw.constData() + i) / 32768.0;
+            const double r = qFromLittleEndian<qint16>(raw.constData() + i + 2) / 32768.0;
+            m_level.append(std::max(std::abs(l), std::abs(r)));
+        }
+    }
+
+    double peak(qsizetype from = 0, qsizetype to = -1) const
+    {
+        if (to < 0 || to > m_level.size())
+            to = m_level.size();
+        double p = 0;
+        for (qsizetype i = std::max<qsizetype>(from, 0); i < to; ++i)
+            p = std::max(p, m_level.at(i));
+        return p;
+    }
+    // The first and the last frame louder than the threshold, or -1.
+    qsizetype first(double threshold) const
+    {
+        const auto it =
+            std::find_if(m_level.cbegin(), m_level.cend(), [&](double v) { return v > threshold; });
+        return it == m_level.cend() ? -1 : it - m_level.cbegin();
+    }
+    qsizetype last(double threshold) const
+    {
+        for (qsizetype i = m_level.size() - 1; i >= 0; --i)
+            if (m_level.at(i) > threshold)
+                return i;
+        return -1;
+    }
+    // How long the sound above the threshold lasted, in seconds.
+    double heard(double threshold) const
+    {
+        const qsizetype a = first(threshold);
+        return a < 0 ? 0.0 : double(last(threshold) - a + 1) / CaptureRate;
+    }
+
+private:
+    QProcess m_parec;
+    QList<double> m_level;
+};
+
+} // namespace
+
+class TestSoundEffects : public QObject {
+    Q_OBJECT
+public:
+    explicit TestSoundEffects(const QString &dir) : m_dir(dir) {}
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void parseWave_data();
+    void parseWave();
+
+    void playsAtItsLevelAndLength_data();
+    void playsAtItsLevelAndLength();
+    void newSoundCutsTheOldOne();
+    void destroyingStopsTheSound();
+    void brokenSoundPlaysNothing_data();
+    void brokenSoundPlaysNothing();
+    void brokenSoundLeavesThePlayingOneAlone();
+    void refusedSoundThrows();
+
+    void withoutAudioServerEverySoundIsSkipped();
+
+private:
+    bool startServer();
+
+    QString m_dir;
+    QProcessEnvironment m_env;
+    QProcess m_server;
+    bool m_serverUp = false;
+};
+
+#define REQUIRE_SERVER()                                                                           \
+    if (!m_serverUp)                                                                               \
+    QSKIP("PulseAudio could not be started here (its log is shown at the start of the test)")
+
+void TestSoundEffects::initTestCase()
+{
+    m_env = QProcessEnvironment::systemEnvironment();
+    m_serverUp = startServer();
+    if (m_serverUp)
+        QVERIFY(ui::SoundEffects::outputDeviceCount() > 0);
+    else
+        qWarning("PulseAudio did not start; the cases that need it are skipped. Its log:\n%s",
+                 readLog(m_dir + QStringLiteral("/pulse.log")).constData());
+}
+
+bool TestSoundEffects::startServer()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("parec")).isEmpty())
+        return false;
+    const QString run = m_dir + QStringLiteral("/run");
+    m_server.setProcessEnvironment(m_env);
+    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_server.start(
+        QStringLiteral("pulseaudio"),
+        {QStringLiteral("--daemonize=no"), QStringLiteral("--system=false"), QStringLiteral("-n"),
+         QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
+         QStringLiteral("--log-target=file:%1/pulse.log").arg(m_dir),
+         QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=%1/native")
+             .arg(run),
+         QStringLiteral("--load=module-null-sink sink_name=ci norewinds=1")});
+    if (!m_server.waitForStarted(5000))
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000 && m_server.state() == QProcess::Running) {
+        QProcess pactl;
+        pactl.setProcessEnvironment(m_env);
+        pactl.start(QStringLiteral("pactl"),
+                    {QStringLiteral("set-default-sink"), QStringLiteral("ci")});
+        if (pactl.waitForFinished(3000) && pactl.exitStatus() == QProcess::NormalExit &&
+            pactl.exitCode() == 0)
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+void TestSoundEffects::cleanupTestCase()
+{
+    if (m_server.state() != QProcess::NotRunning) {
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000)) {
+            m_server.kill();
+            m_server.waitForFinished(2000);
+        }
+    }
+}
+
+void TestSoundEffects::parseWave_data()
+{
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<int>("rate"); // 0: not playable
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("offset"); // of the first sample
+    QTest::addColumn<int>("size");
+
+    const QByteArray mono8 = chunk("fmt ", fmtBody(1, 1, 11025, 8));
+    const QByteArray stereo16 = chunk("fmt ", fmtBody(1, 2, 44100, 16));
+    const QByteArray data400 = chunk("data", QByteArray(400, '\x10'));
+
+    QTest::newRow("8-bit mono") << riff({mono8, data400}) << 11025 << 1 << 8 << 44 << 400;
+    QTest::newRow("16-bit stereo") << riff({stereo16, data400}) << 44100 << 2 << 16 << 44 << 400;
+    QTest::newRow("odd-sized chunk before fmt is padded")
+        << riff({chunk("LIST", "abcde"), stereo16, data400}) << 44100 << 2 << 16 << 58 << 400;
+    QTest::newRow("fmt with an extension size")
+        << riff({chunk("fmt ", fmtBody(1, 1, 22050, 16) + QByteArray(2, '\0')), data400}) << 22050
+        << 1 << 16 << 46 << 400;
+    QTest::newRow("data before fmt") << riff({data400, stereo16}) << 44100 << 2 << 16 << 20 << 400;
+    QByteArray longClaim = riff({stereo16, data400});
+    qToLittleEndian<quint32>(1000, longClaim.data() + 40);
+    QTest::newRow("data claims more than is there: plays what is there")
+        << longClaim << 44100 << 2 << 16 << 44 << 400;
+    QTest::newRow("partial last frame dropped")
+        << riff({stereo16, chunk("data", QByteArray(402, '\x10'))}) << 44100 << 2 << 16 << 44
+        << 400;
+
+    const auto broken = [](const char *name, const QByteArray &image) {
+        QTest::newRow(name) << image << 0 << 0 << 0 << 0 << 0;
+    };
+    broken("empty", QByteArray());
+    broken("not RIFF", "RIFX" + riff({mono8, data400}).mid(4));
+    broken("not WAVE", riff({mono8, data400}).replace(8, 4, "AVI "));
+    broken("no fmt chunk", riff({data400}));
+    broken("no data chunk", riff({mono8}));
+    broken("fmt too short", riff({chunk("fmt ", fmtBody(1, 1, 11025, 8).left(14)), data400}));
+    broken("float samples", riff({chunk("fmt ", fmtBody(3, 1, 44100, 16)), data400}));
+    broken("24-bit samples", riff({chunk("fmt ", fmtBody(1, 2, 44100, 24)), data400}));
+    broken("block size wrong", riff({chunk("fmt ", fmtBody(1, 2, 44100, 16, 2)), data400}));
+    broken("no channels", riff({chunk("fmt ", fmtBody(1, 0, 44100, 16)), data400}));
+    broken("rate 0", riff({chunk("fmt ", fmtBody(1, 1, 0, 16)), data400}));
+    broken("empty data", riff({stereo16, chunk("data", {})}));
+    broken("less than one frame", riff({stereo16, chunk("data", "abc")}));
+    broken("cut off inside fmt", riff({stereo16, data400}).left(30));
+}
+
+void TestSoundEffects::parseWave()
+{
+    QFETCH(QByteArray, image);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, bits);
+    QFETCH(int, offset);
+    QFETCH(int, size);
+
+    const auto pcm = ui::parseWave(image.constData(), image.size());
+    if (rate == 0) {
+        QVERIFY(!pcm);
+        return;
+    }
+    QVERIFY(pcm);
+    QCOMPARE(pcm->format.sampleRate(), rate);
+    QCOMPARE(pcm->format.channelCount(), channels);
+    QCOMPARE(pcm->format.sampleFormat(), bits == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
+    QCOMPARE(pcm->data - image.constData(), offset);
+    QCOMPARE(pcm->size, size);
+}
+
+void TestSoundEffects::playsAtItsLevelAndLength_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("bits");
+
+    QTest::newRow("8-bit mono 11025 Hz") << 11025 << 1 << 8;
+    QTest::newRow("16-bit mono 22050 Hz") << 22050 << 1 << 16;
+    QTest::newRow("16-bit stereo 44100 Hz") << 44100 << 2 << 16;
+}
+
+void TestSoundEffects::playsAtItsLevelAndLength()
+{
+    REQUIRE_SERVER();
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, bits);
+
+    const QByteArray tone = toneWave(rate, channels, bits, 0.4, 0.5);
+    ui::SoundEffects effects({soundOf(tone)});
+    Capture capture(m_env);
+    QVERIFY(capture.waitUntilRecording());
+    effects.PlayWave(0);
+    QTest::qWait(800);
+    capture.stop();
+
+    // A sample format read wrongly shows as a wrong level, a wrong rate as a wrong length.
+    QVERIFY2(std::abs(capture.peak() - 0.5) < 0.05, qPrintable(QString::number(capture.peak())));
+    const double heard = capture.heard(0.05);
+    QVERIFY2(std::abs(heard - 0.4) < 0.08, qPrintable(QString::number(heard)));
+}
+
+void TestSoundEffects::newSoundCutsTheOldOne()
+{
+    REQUIRE_SERVER();
+    const QByteArray loud = toneWave(44100, 2, 16, 1.0, 0.5);
+    const QByteArray soft = toneWave(22050, 1, 16, 0.3, 0.2, 660);
+    ui::SoundEffects effects({soundOf(loud), soundOf(soft)});
+    Capture capture(m_env);
+    QVERIFY(capture.waitUntilRecording());
+
+    QElapsedTimer call;
+    call.start();
+    effects.PlayWave(0);
+    // Returning long before the sound ends is what lets the game go on while it plays.
+    QVERIFY(call.elapsed() < 500);
+    QTest::qWait(300);
+    effects.PlayWave(1);
+    QTest::qWait(900);
+    capture.stop();
+
+    // About 0.3 s of the loud tone, then the soft one on its own, and then silence.
+    const qsizetype start = capture.first(0.05);
+    const qsizetype loudEnd = capture.last(0.3);
+    QVERIFY(start >= 0 && loudEnd > start);
+    const double loudPart = double(loudEnd - start) / CaptureRate;
+    QVERIFY2(loudPart > 0.2 && loudPart < 0.45, qPrintable(QString::number(loudPart)));
+    const double softPeak = capture.peak(loudEnd + CaptureRate / 50);
+    QVERIFY2(std::abs(softPeak - 0.2) < 0.03, qPrintable(QString::number(softPeak)));
+    const double heard = capture.heard(0.05);
+    QVERIFY2(heard > 0.5 && heard < 0.75, qPrintable(QString::number(heard)));
+}
+
+void TestSoundEffects::destroyingStopsTheSound()
+{
+    REQUIRE_SERVER();
+    const QByteArray tone = toneWave(44100, 2, 16, 1.0, 0.5);
+    auto effects = std::make_unique<ui::SoundEffects>(QList<assets::Sound>{soundOf(tone)});
+    Capture capture(m_env);
+    QVERIFY(capture.waitUntilRecording());
+    effects->PlayWave(0);
+    QTest::qWait(300);
+    effects.reset();
+    QTest::qWait(900);
+    capture.stop();
+
+    const double heard = capture.heard(0.05);
+    QVERIFY2(heard > 0.15 && heard < 0.45, qPrintable(QString::number(heard)));
+}
+
+void TestSoundEffects::brokenSoundPlaysNothing_data()
+{
+    QTest::addColumn<QByteArray>("image"); // a null array gives a sound without data
+    QTest::addColumn<int>("length");       // -1: the whole image
+
+    const QByteArray tone = toneWave(44100, 2, 16, 0.3, 0.5);
+    QTest::newRow("no data") << QByteArray() << -1;
+    QTest::newRow("length 0") << tone << 0;
+    QTest::newRow("not a WAVE image") << QByteArray(4000, '\x7f') << -1;
+    QTest::newRow("header cut off") << tone << 30;
+}
+
+void TestSoundEffects::brokenSoundPlaysNothing()
+{
+    REQUIRE_SERVER();
+    QFETCH(QByteArray, image);
+    QFETCH(int, length);
+
+    assets::Sound sound = soundOf(image);
+    if (length >= 0)
+        sound.size = length;
+    ui::SoundEffects effects({sound});
+    Capture capture(m_env);
+    QVERIFY(capture.waitUntilRecording());
+    effects.PlayWave(0);
+    QTest::qWait(400);
+    capture.stop();
+
+    QVERIFY2(capture.peak() < 0.005, qPrintable(QString::number(capture.peak())));
+}
+
+void TestSoundEffects::brokenSoundLeavesThePlayingOneAlone()
+{
+    REQUIRE_SERVER();
+    const QByteArray tone = toneWave(44100, 2, 16, 0.6, 0.5);
+    const QByteArray broken = tone.left(30);
+    ui::SoundEffects effects({soundOf(tone), soundOf(broken), assets::Sound{}});
+    Capture capture(m_env);
+    QVERIFY(capture.waitUntilRecording());
+    effects.PlayWave(0);
+    QTest::qWait(150);
+    effects.PlayWave(1);
+    effects.PlayWave(2);
+    QTest::qWait(800);
+    capture.stop();
+
+    const double heard = capture.heard(0.05);
+    QVERIFY2(std::abs(heard - 0.6) < 0.08, qPrintable(QString::number(heard)));
+}
+
+void TestSoundEffects::refusedSoundThrows()
+{
+    REQUIRE_SERVER();
+    // A well-formed image at a rate no audio server takes: the output cannot be opened for it.
+    const QByteArray image =
+        riff({chunk("fmt ", fmtBody(1, 2, 4000000, 16)), chunk("data", QByteArray(4000, '\0'))});
+    ui::SoundEffects effects({soundOf(image)});
+    try {
+        effects.PlayWave(0);
+        QFAIL("PlayWave returned although the output refused the sound");
+    } catch (const game::PlatformError &e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("Cannot play the sound (error ")),
+                 qPrintable(e.message()));
+    }
+}
+
+void TestSoundEffects::withoutAudioServerEverySoundIsSkipped()
+{
+    QProcess child;
+    QProcessEnvironment env = m_env;
+    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:%1/nowhere/native").arg(m_dir));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir + QStringLiteral("/nowhere"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(NoServerMode)});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             output.constData());
+}
+
+// Runs in the child process, where no audio server can be reached.
+class TestNoAudioServer : public QObject {
+    Q_OBJECT
+private slots:
+    void everySoundIsSkipped()
+    {
+        QCOMPARE(ui::SoundEffects::outputDeviceCount(), 0);
+        const QByteArray tone = toneWave(44100, 2, 16, 0.3, 0.5);
+        ui::SoundEffects effects({soundOf(tone), soundOf(tone.left(30)), assets::Sound{}});
+        for (int i = 0; i < 3; ++i) {
+            try {
+                effects.PlayWave(i);
+            } catch (const game::PlatformError &e) {
+                QFAIL(qPrintable(e.message()));
+            }
+        }
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], NoServerMode) == 0) {
+        // Qt Test must not see the mode switch.
+        argv[1] = argv[0];
+        int childArgc = argc - 1;
+        char **childArgv = argv + 1;
+        QGuiApplication app(childArgc, childArgv);
+        TestNoAudioServer test;
+        return QTest::qExec(&test, childArgc, childArgv);
+    }
+
+    // The audio client library reads these when Qt first asks for devices, so they are set
+    // before anything can: the server lives in a throw-away folder, and nothing of it, nor of
+    // the client, touches the real home.
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+    const QString run = dir.filePath(QStringLiteral("run"));
+    const QString home = dir.filePath(QStringLiteral("home"));
+    QDir().mkpath(run);
+    QDir().mkpath(home);
+    QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", run.toLocal8Bit());
+    qputenv("PULSE_SERVER", ("unix:" + run + "/native").toLocal8Bit());
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
+
+    QGuiApplication app(argc, argv);
+    TestSoundEffects test(dir.path());
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_soundeffects.moc"

@@ -1,0 +1,243 @@
+// The hint window: shape, shadow, placement and timing of the hints.
+#include "ui/hintwindow.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+// Room between the text and the border: enough that no letter touches a rounded corner.
+constexpr int PaddingX = 6;
+constexpr int PaddingY = 3;
+// Where the hint stands relative to the pointer: just below and right of the arrow's tip, clear
+// of the arrow itself.
+const QPoint PointerOffset(2, 16);
+// As long as the toolkit's own tooltips stay up.
+constexpr int DefaultHideDelay = 10000;
+// A hint asked for right after another was taken away waits only this long.
+constexpr int QuickWakeUp = 20;
+
+} // namespace
+
+HintWindow::HintWindow(QWidget *owner)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                         Qt::WindowTransparentForInput | Qt::WindowStaysOnTopHint |
+                         Qt::BypassWindowManagerHint),
+      m_wakeUpDelay(style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, owner)),
+      m_hideDelay(DefaultHideDelay)
+{
+    // Qt::ToolTip would be the obvious type, but Qt's X11 backend recreates such a window when it
+    // is first shown and drops its transparency for input; a tool window keeps it.
+    setObjectName(QStringLiteral("LMDShapeHint1"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    m_wakeUpTimer.setSingleShot(true);
+    m_hideTimer.setSingleShot(true);
+    m_fallAsleepTimer.setSingleShot(true);
+    m_fallAsleepTimer.setInterval(
+        style()->styleHint(QStyle::SH_ToolTip_FallAsleepDelay, nullptr, owner));
+    connect(&m_wakeUpTimer, &QTimer::timeout, this, &HintWindow::wakeUp);
+    connect(&m_hideTimer, &QTimer::timeout, this, [this] {
+        hideHint();
+        m_spent = true;
+    });
+}
+
+void HintWindow::setDelays(int wakeUpMs, int hideMs)
+{
+    m_wakeUpDelay = std::max(0, wakeUpMs);
+    m_hideDelay = std::max(0, hideMs);
+}
+
+void HintWindow::setHint(QWidget *control, const QString &text)
+{
+    if (!m_hints.contains(control)) {
+        // Resting is measured from the last movement, so the hint must see every one of them.
+        control->setMouseTracking(true);
+        control->installEventFilter(this);
+        connect(control, &QObject::destroyed, this,
+                [this](QObject *gone) { m_hints.remove(gone); });
+    }
+    m_hints.insert(control, text);
+}
+
+QRect HintWindow::bodyRect() const
+{
+    return QRect(0, 0, width() - ShadowDepth, height() - ShadowDepth);
+}
+
+void HintWindow::build()
+{
+    const QFontMetrics metrics(font());
+    const QSize body(metrics.horizontalAdvance(m_text) + 2 * PaddingX + 2,
+                     std::max(metrics.height() + 2 * PaddingY + 2, CornerEllipse + 1));
+    const QSize whole = body + QSize(ShadowDepth, ShadowDepth);
+    const QRect bodyArea(QPoint(0, 0), body);
+
+    // The shape is rasterised once, without anti-aliasing, so every pixel is either in it or not:
+    // the window's mask and its picture then agree pixel for pixel.
+    QImage shape(whole, QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    {
+        QPainter p(&shape);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(Qt::black, 0));
+        p.setBrush(QApplication::palette().color(QPalette::ToolTipBase));
+        p.drawRoundedRect(bodyArea.adjusted(0, 0, -1, -1), CornerEllipse / 2.0, CornerEllipse / 2.0,
+                          Qt::AbsoluteSize);
+    }
+    auto inBody = [&shape](int x, int y) {
+        return shape.valid(x, y) && qAlpha(shape.pixel(x, y)) != 0;
+    };
+
+    // The shadow is the shape moved down and right, seen where the shape is not, and only on
+    // every other pixel: the screen beneath shows through the rest.
+    const QColor shadowColour = QApplication::palette().color(QPalette::Dark);
+    m_picture = QImage(whole, QImage::Format_ARGB32_Premultiplied);
+    m_picture.fill(Qt::transparent);
+    QBitmap mask(whole);
+    mask.fill(Qt::color0);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::color1);
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const bool inside = inBody(x, y);
+                const bool shadow =
+                    !inside && inBody(x - ShadowDepth, y - ShadowDepth) && (x + y) % 2 == 0;
+                if (shadow)
+                    m_picture.setPixelColor(x, y, shadowColour);
+                if (inside || shadow)
+                    p.drawPoint(x, y);
+            }
+        }
+    }
+    {
+        QPainter p(&m_picture);
+        p.drawImage(0, 0, shape);
+        p.setFont(font());
+        p.setPen(QApplication::palette().color(QPalette::ToolTipText));
+        p.drawText(bodyArea, Qt::AlignCenter | Qt::TextSingleLine, m_text);
+    }
+    setFixedSize(whole);
+    setMask(mask);
+    update();
+}
+
+void HintWindow::place(QPoint pointer)
+{
+    const QScreen *screen = QGuiApplication::screenAt(pointer);
+    if (!screen)
+        screen = this->screen();
+    const QRect desktop = screen->geometry();
+    QPoint at = pointer + PointerOffset;
+    // Wholly on the desktop: pushed left at the right edge, above the pointer at the bottom.
+    if (at.x() + width() > desktop.right() + 1)
+        at.setX(desktop.right() + 1 - width());
+    if (at.y() + height() > desktop.bottom() + 1)
+        at.setY(pointer.y() - height() - 2);
+    at.setX(std::max(at.x(), desktop.left()));
+    at.setY(std::max(at.y(), desktop.top()));
+    move(at);
+}
+
+void HintWindow::showHint(const QString &text, QPoint pointer)
+{
+    if (text != m_text || m_picture.isNull()) {
+        m_text = text;
+        build();
+    }
+    place(pointer);
+    show();
+    raise();
+    m_hideTimer.start(m_hideDelay);
+}
+
+void HintWindow::hideHint()
+{
+    m_wakeUpTimer.stop();
+    m_hideTimer.stop();
+    hide();
+}
+
+void HintWindow::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, m_picture);
+}
+
+void HintWindow::pointerOn(QWidget *control, QPoint global)
+{
+    if (control != m_control) {
+        m_control = control;
+        m_spent = false;
+    }
+    if (m_spent || isVisible())
+        return;
+    // The pointer must rest: every movement starts the wait again.
+    m_pointer = global;
+    m_wakeUpTimer.start(m_fallAsleepTimer.isActive() ? QuickWakeUp : m_wakeUpDelay);
+}
+
+void HintWindow::pointerOff(QWidget *control)
+{
+    if (control != m_control)
+        return;
+    if (isVisible())
+        m_fallAsleepTimer.start();
+    hideHint();
+    m_control = nullptr;
+    m_spent = false;
+}
+
+void HintWindow::wakeUp()
+{
+    if (!m_control || !m_control->isVisible() || m_spent)
+        return;
+    showHint(m_hints.value(m_control), m_pointer);
+}
+
+bool HintWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *control = qobject_cast<QWidget *>(watched);
+    if (!control || !m_hints.contains(watched))
+        return false;
+    switch (event->type()) {
+    case QEvent::Enter:
+        pointerOn(control, static_cast<QEnterEvent *>(event)->globalPosition().toPoint());
+        break;
+    case QEvent::MouseMove: {
+        const auto *move = static_cast<QMouseEvent *>(event);
+        if (move->buttons() == Qt::NoButton)
+            pointerOn(control, move->globalPosition().toPoint());
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (control == m_control || !m_control) {
+            m_control = control;
+            hideHint();
+            m_spent = true;
+        }
+        break;
+    case QEvent::Leave:
+    case QEvent::Hide:
+        pointerOff(control);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace ui

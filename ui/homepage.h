@@ -1,0 +1,27 @@
+// The maker's home page: the setting that holds its address, and the check that lets only a web
+// address through to the desktop's browser.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+namespace ui {
+
+// The value under the settings key; the program reads it and never writes it, so whoever wants
+// another address puts it into the settings file by hand.
+inline const QString HomepageValue = QStringLiteral("Homepage");
+// Stored as the game has always stored it: host name first, no scheme.
+inline const QString DefaultHomepage = QStringLiteral("www.quillbrook.example/pairlings");
+
+// The web address for a stored home page: https is put in front when the text names no scheme.
+// Anything but an http or https address with a host and no user name (a file, a command, a
+// script) gives an empty QUrl, because whatever the settings file says is handed to the desktop,
+// which would open a file or run a handler as readily as a browser.
+QUrl homePageUrl(const QString &stored);
+
+// Hands an address to the desktop's browser; the answer is the desktop's.
+using UrlOpener = std::function<bool(const QUrl &)>;
+
+} // namespace ui
