@@ -2,6 +2,10 @@
 #include "ui/dialogs.h"
 
 #include "assets/catalogue.h"
+#include "ui/fonts.h"
+#include "ui/nameedit.h"
+#include "ui/readonlytextbox.h"
+#include "ui/shadowlabel.h"
 #include "ui/skin.h"
 
 #include <QKeyEvent>
@@ -19,113 +23,279 @@ TForm6 *Form6 = nullptr;
 TForm7 *Form7 = nullptr;
 TForm9 *Form9 = nullptr;
 
+namespace {
+
+// A push button in the application's own style. With no default button in any dialog, Enter
+// would do nothing on a button; here Enter presses the button that has the focus, as Space does.
+class DialogButton : public QPushButton {
+public:
+    DialogButton(const QString &text, QWidget *parent) : QPushButton(text, parent)
+    {
+        setAutoDefault(false);
+        setDefault(false);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            !event->isAutoRepeat()) {
+            event->accept();
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
 SkinnedDialog::SkinnedDialog(const QString &form, const QString &title, QWidget *mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint), m_mainWindow(mainWindow)
 {
     setObjectName(form);
     setWindowTitle(title);
+    setFont(fonts::dialogFont());
     const auto &catalogue = assets::Catalogue::instance();
     CoolForm1 = new Skin(this, catalogue.skin(form), catalogue.region(form));
 }
 
 void SkinnedDialog::setVisible(bool visible)
 {
-    if (visible && !m_placed) {
-        m_placed = true;
-        const QPoint origin = m_mainWindow->frameGeometry().topLeft();
-        move(std::max(0, origin.x() + (m_mainWindow->width() - width()) / 2),
-             std::max(0, origin.y() + (m_mainWindow->height() - height()) / 2));
+    if (visible && !isVisible()) {
+        FormShow();
+        // Centred over the main window as it stands the first time; after that the dialog stays
+        // where it was, or where the player dragged it.
+        if (!m_placed) {
+            m_placed = true;
+            const QPoint origin = m_mainWindow->frameGeometry().topLeft();
+            move(std::max(0, origin.x() + (m_mainWindow->width() - width()) / 2),
+                 std::max(0, origin.y() + (m_mainWindow->height() - height()) / 2));
+        }
+        // The first showing starts on the first control in the keyboard order; later showings
+        // find the control that had the focus when the dialog closed.
+        if (!focusWidget()) {
+            for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+                if (w->focusPolicy() & Qt::TabFocus && w->isEnabled() && !w->isHidden()) {
+                    w->setFocus(Qt::TabFocusReason);
+                    break;
+                }
+            }
+        }
     }
     QDialog::setVisible(visible);
 }
 
 void SkinnedDialog::keyPressEvent(QKeyEvent *event)
 {
-    // No cancel button: Escape does nothing.
-    if (event->key() == Qt::Key_Escape)
+    // No cancel button and no default button: Escape and Enter do nothing unless a focused push
+    // button takes the Enter itself.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
         return;
-    QDialog::keyPressEvent(event);
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
-namespace {
-QPushButton *button(QDialog *dialog, const QString &name, const QString &text, QRect geometry)
+QPushButton *SkinnedDialog::addButton(const QString &name, const QString &text, QRect geometry)
 {
-    auto *b = new QPushButton(text, dialog);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    b->setAutoDefault(false);
-    return b;
+    auto *button = new DialogButton(text, this);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    return button;
 }
-} // namespace
+
+ShadowLabel *SkinnedDialog::addLabel(const QString &name, QRect geometry, const QString &text,
+                                     const QFont &font, const QColor &colour)
+{
+    auto *label = new ShadowLabel(this, name, geometry, Qt::AlignHCenter);
+    label->setFont(font);
+    label->setColour(colour);
+    label->setText(text);
+    return label;
+}
 
 TForm2::TForm2(QWidget *mainWindow)
     : SkinnedDialog(QStringLiteral("form2"), QStringLiteral("Pairlings"), mainWindow)
 {
-    connect(button(this, QStringLiteral("Button1"), QStringLiteral("Resume"), {114, 128, 74, 25}),
-            &QPushButton::clicked, this, &QDialog::accept);
+    name1 = addLabel(QStringLiteral("name1"), {34, 64, 233, 32},
+                     QStringLiteral("The game is PAUSED.\nClick \"RESUME\" to continue playing!"),
+                     fonts::messageFont(), fonts::messageColour);
+    Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("Resume"), {114, 128, 74, 25});
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 TForm3::TForm3(QWidget *mainWindow)
     : SkinnedDialog(QStringLiteral("form3"), QStringLiteral("High Scores"), mainWindow)
 {
-    connect(button(this, QStringLiteral("Button1"), QStringLiteral("Continue playing"),
-                   {102, 256, 100, 25}),
-            &QPushButton::clicked, this, &QDialog::accept);
+    // The table is filled by the labels' places among the window's children, so they are made in
+    // this order: the skin, the ten names, the ten ranks, the ten scores, then the button.
+    auto row = [](int k) { return 80 + 16 * (k - 1); };
+    auto tableLabel = [this](const QString &name, QRect geometry, const QString &text,
+                             const QFont &font) {
+        auto *label = new ShadowLabel(this, name, geometry, Qt::AlignLeft);
+        label->setFont(font);
+        label->setColour(fonts::messageColour);
+        label->setMaximumTextWidth(150);
+        label->setText(text);
+    };
+    // Names are what players typed, in whatever script they typed them.
+    const QFont nameFont = fonts::withFallbacks(fonts::messageFont());
+    for (int k = 1; k <= 10; ++k)
+        tableLabel(QStringLiteral("name%1").arg(k), {72, row(k), 129, 16},
+                   QStringLiteral("Quillbrook"), nameFont);
+    for (int k = 1; k <= 10; ++k)
+        tableLabel(QStringLiteral("RxLabel%1").arg(k), {48, row(k), k == 10 ? 20 : 13, 16},
+                   QStringLiteral("%1.").arg(k), fonts::messageFont());
+    for (int k = 1; k <= 10; ++k)
+        tableLabel(QStringLiteral("score%1").arg(k), {232, row(k), 23, 16}, QStringLiteral("123"),
+                   fonts::messageFont());
+    Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("Continue playing"),
+                        {102, 256, 100, 25});
+    connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
 }
 
-void TForm3::fillTable(const QList<store::TRekord> &) {}
+void TForm3::fillTable(const QList<store::TRekord> &table)
+{
+    const QObjectList &controls = children();
+    const int rows = int(std::min<qsizetype>(10, table.size()));
+    for (int k = 1; k <= rows; ++k) {
+        auto *name = qobject_cast<ShadowLabel *>(controls.at(k));
+        auto *score = qobject_cast<ShadowLabel *>(controls.at(20 + k));
+        Q_ASSERT(name && score);
+        name->setText(table.at(k - 1).Name);
+        score->setText(QString::number(table.at(k - 1).Score));
+    }
+}
+
+void TForm3::Button1Click()
+{
+    setResult(QDialog::Accepted);
+    hide();
+}
 
 TForm4::TForm4(QWidget *mainWindow)
     : SkinnedDialog(QStringLiteral("form4"), QStringLiteral("Pairlings"), mainWindow)
 {
-    connect(button(this, QStringLiteral("Button1"), QStringLiteral("OK"), {112, 138, 75, 25}),
-            &QPushButton::clicked, this, &QDialog::accept);
+    // The ten spaces leave room at the end of the first line for the score, which lies over it.
+    name1 = addLabel(QStringLiteral("name1"), {66, 60, 162, 33},
+                     QStringLiteral("NEW HIGH SCORE:          \nPlease enter your name!"),
+                     fonts::messageFont(), fonts::messageColour);
+    RxLabel1 = addLabel(QStringLiteral("RxLabel1"), {191, 55, 38, 25}, QStringLiteral("123"),
+                        fonts::numberFont(), fonts::numberColour);
+    Edit1 = new NameEdit(this, QStringLiteral("Edit1"), {57, 103, 185, 24}, 15);
+    Edit1->setFont(fonts::withFallbacks(fonts::editFont()));
+    QPalette green = Edit1->palette();
+    green.setColor(QPalette::Text, fonts::editColour);
+    Edit1->setPalette(green);
+    Edit1->showText(QStringLiteral("Anonymous"));
+    Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("OK"), {112, 138, 75, 25});
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    setTabOrder(Edit1, Button1);
 }
 
-void TForm4::setScore(qint32) {}
+void TForm4::setScore(qint32 score)
+{
+    RxLabel1->setText(QString::number(score));
+}
+
 void TForm4::setName(const QString &name)
 {
-    m_name = name;
+    Edit1->showText(name);
 }
+
 QString TForm4::name() const
 {
-    return m_name;
+    return Edit1->text();
 }
 
 TForm5::TForm5(QWidget *mainWindow)
     : SkinnedDialog(QStringLiteral("form5"), QStringLiteral("Form5"), mainWindow)
 {
-    connect(button(this, QStringLiteral("Button1"), QStringLiteral("OK"), {114, 131, 74, 25}),
-            &QPushButton::clicked, this, &QDialog::accept);
+    name1 = addLabel(QStringLiteral("name1"), {28, 60, 249, 32},
+                     QStringLiteral("You have found the legendary unicorn!\nYour bonus score is:"),
+                     fonts::messageFont(), fonts::messageColour);
+    RxLabel1 = addLabel(QStringLiteral("RxLabel1"), {131, 97, 38, 24}, QStringLiteral("123"),
+                        fonts::numberFont(), fonts::numberColour);
+    Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("OK"), {114, 131, 74, 25});
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TForm5::FormShow()
+{
+    RxLabel1->setText(QString::number(Tag));
 }
 
 TForm6::TForm6(QWidget *mainWindow)
     : SkinnedDialog(QStringLiteral("form6"), QStringLiteral("Form6"), mainWindow)
 {
-    connect(button(this, QStringLiteral("Button1"), QStringLiteral("Play again"),
-                   {178, 129, 74, 25}),
-            &QPushButton::clicked, this, &QDialog::accept);
-    connect(button(this, QStringLiteral("Button2"), QStringLiteral("Quit"), {56, 128, 75, 25}),
-            &QPushButton::clicked, this, &QDialog::reject);
+    Szoveg = addLabel(QStringLiteral("Szoveg"), {90, 60, 120, 33},
+                      QStringLiteral("YOU WON!\nYour total score is:"), fonts::messageFont(),
+                      fonts::messageColour);
+    RxLabel1 = addLabel(QStringLiteral("RxLabel1"), {132, 97, 38, 24}, QStringLiteral("123"),
+                        fonts::numberFont(), fonts::numberColour);
+    // "Play again" stands on the right but comes first in the keyboard order.
+    Button1 =
+        addButton(QStringLiteral("Button1"), QStringLiteral("Play again"), {178, 129, 74, 25});
+    Button2 = addButton(QStringLiteral("Button2"), QStringLiteral("Quit"), {56, 128, 75, 25});
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    setTabOrder(Button1, Button2);
 }
 
-void TForm6::setScore(qint32) {}
+void TForm6::setScore(qint32 score)
+{
+    RxLabel1->setText(QString::number(score));
+}
+
+namespace {
+
+const char AboutText[] =
+    "Pairlings is a memory card game for children aged four and up, with a friendly animal on "
+    "every card. Click the cards to turn them over, two at a time, and find the pairs that "
+    "match. The main goal is to find the legendary unicorn as fast as you can: the sooner it "
+    "turns up, the more bonus points it brings. The high-score table lets young players rate "
+    "themselves and try to beat their best. Every animal's name begins with a different letter, "
+    "so the game also helps children learn the alphabet while they play. With its child-friendly "
+    "interface and graphics it suits pre-school children and first-year pupils alike. Have fun!\n"
+    "Pairlings v1.0\n"
+    "(c) 2026 Quillbrook\n"
+    "Little Ashford, England";
+
+} // namespace
 
 TForm7::TForm7(QWidget *mainWindow)
     : SkinnedDialog(QStringLiteral("form7"), QStringLiteral("About..."), mainWindow)
 {
-    connect(button(this, QStringLiteral("Button1"), QStringLiteral("OK"), {212, 261, 72, 25}),
-            &QPushButton::clicked, this, &QDialog::accept);
+    Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("OK"), {212, 261, 72, 25});
+    LMDMemo1 = new ReadOnlyTextBox(this, QStringLiteral("LMDMemo1"), {15, 80, 273, 121});
+    LMDMemo1->setPlainText(QString::fromUtf8(AboutText));
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
+    setTabOrder(Button1, LMDMemo1);
+}
+
+void TForm7::Button1Click()
+{
+    hide();
 }
 
 TForm9::TForm9(QWidget *mainWindow)
     : SkinnedDialog(QStringLiteral("form9"), QStringLiteral("Form9"), mainWindow)
 {
-    connect(button(this, QStringLiteral("Button1"), QStringLiteral("Resume"), {57, 131, 79, 25}),
-            &QPushButton::clicked, this, &QDialog::reject);
-    connect(button(this, QStringLiteral("Button2"), QStringLiteral("New game"),
-                   {167, 131, 84, 25}),
-            &QPushButton::clicked, this, &QDialog::accept);
+    name1 = addLabel(QStringLiteral("name1"), {62, 69, 164, 32},
+                     QStringLiteral("Are you sure want to start\na new game?"),
+                     fonts::questionFont(), fonts::questionColour);
+    // "Resume" comes first, so that Enter or Space right away keeps the game being played.
+    Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("Resume"), {57, 131, 79, 25});
+    Button2 = addButton(QStringLiteral("Button2"), QStringLiteral("New game"), {167, 131, 84, 25});
+    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
+    setTabOrder(Button1, Button2);
 }
 
 } // namespace ui

@@ -5,13 +5,18 @@
 
 #include <QDialog>
 
+class QPushButton;
+
 namespace ui {
 
+class NameEdit;
+class ReadOnlyTextBox;
+class ShadowLabel;
 class Skin;
 
 // What all seven share: the skin and its shape, placement centred over the main window the first
-// time they are shown (kept afterwards, also where the player dragged them), and results OK or
-// Cancel with no default and no cancel button.
+// time they are shown (kept afterwards, also where the player dragged them), the focus kept from
+// one showing to the next, and results OK or Cancel with no default and no cancel button.
 class SkinnedDialog : public QDialog {
     Q_OBJECT
 public:
@@ -19,30 +24,49 @@ public:
 
     void setVisible(bool visible) override;
 
+    Skin *CoolForm1 = nullptr;
+
 protected:
+    // Runs each time the dialog is about to be shown, before it is placed and displayed.
+    virtual void FormShow() {}
+
     void keyPressEvent(QKeyEvent *event) override;
 
-    Skin *CoolForm1 = nullptr;
+    QPushButton *addButton(const QString &name, const QString &text, QRect geometry);
+    ShadowLabel *addLabel(const QString &name, QRect geometry, const QString &text,
+                          const QFont &font, const QColor &colour);
 
 private:
     QWidget *m_mainWindow;
     bool m_placed = false;
 };
 
+// The pause notice.
 class TForm2 : public SkinnedDialog {
     Q_OBJECT
 public:
     explicit TForm2(QWidget *mainWindow);
+
+    ShadowLabel *name1 = nullptr;
+    QPushButton *Button1 = nullptr;
 };
 
+// The high-score table.
 class TForm3 : public SkinnedDialog {
     Q_OBJECT
 public:
     explicit TForm3(QWidget *mainWindow);
-    // Fills the name and score labels of the ten rows.
+    // Fills the name and score labels of the ten rows, finding them by their place among the
+    // window's controls.
     void fillTable(const QList<store::TRekord> &table);
+
+    QPushButton *Button1 = nullptr;
+
+private:
+    void Button1Click();
 };
 
+// A new high score: the player's name.
 class TForm4 : public SkinnedDialog {
     Q_OBJECT
 public:
@@ -51,35 +75,63 @@ public:
     void setName(const QString &name);
     QString name() const;
 
-private:
-    QString m_name;
+    ShadowLabel *name1 = nullptr;
+    ShadowLabel *RxLabel1 = nullptr;
+    NameEdit *Edit1 = nullptr;
+    QPushButton *Button1 = nullptr;
 };
 
+// The unicorn bonus.
 class TForm5 : public SkinnedDialog {
     Q_OBJECT
 public:
     explicit TForm5(QWidget *mainWindow);
     // The bonus converted by the unicorn pair, shown when the dialog opens.
     qint32 Tag = 0;
+
+    ShadowLabel *name1 = nullptr;
+    ShadowLabel *RxLabel1 = nullptr;
+    QPushButton *Button1 = nullptr;
+
+protected:
+    void FormShow() override;
 };
 
+// The game is won, without a high score.
 class TForm6 : public SkinnedDialog {
     Q_OBJECT
 public:
     explicit TForm6(QWidget *mainWindow);
     void setScore(qint32 score);
+
+    ShadowLabel *Szoveg = nullptr;
+    ShadowLabel *RxLabel1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
 };
 
+// About the game.
 class TForm7 : public SkinnedDialog {
     Q_OBJECT
 public:
     explicit TForm7(QWidget *mainWindow);
+
+    QPushButton *Button1 = nullptr;
+    ReadOnlyTextBox *LMDMemo1 = nullptr;
+
+private:
+    void Button1Click();
 };
 
+// The question before a new game.
 class TForm9 : public SkinnedDialog {
     Q_OBJECT
 public:
     explicit TForm9(QWidget *mainWindow);
+
+    ShadowLabel *name1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
 };
 
 extern TForm2 *Form2;

@@ -64,13 +64,18 @@ void Session::Delay(qint32 ms)
     // A timer at the deadline wakes the blocking wait below; in between the processor sleeps
     // until an event arrives. The deadline is measured, so neither an early wake-up nor a dialog
     // opened meanwhile can end the wait before its time.
+    // The timer is armed again whenever it has fired short of the deadline, since nothing else
+    // may come to wake the wait before the next bonus tick a second later.
     QTimer wake;
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
-    wake.start(std::max(ms, 0));
-    do {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    for (qint64 left = ms - (m_clock.elapsed() - start); left > 0;
+         left = ms - (m_clock.elapsed() - start)) {
+        if (!wake.isActive())
+            wake.start(int(left));
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    } while (m_clock.elapsed() - start < ms);
+    }
     leaveNested();
 }
 

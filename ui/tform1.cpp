@@ -60,8 +60,8 @@ TForm1::TForm1(Session &session, game::WaveOutput &sound, QWidget *parent)
 
     gomb_kilep = new ImageButton(this, QStringLiteral("gomb_kilep"), QRect(721, 16, 20, 20),
                                  catalogue.gombok());
-    gomb_kicsinyit = new ImageButton(this, QStringLiteral("gomb_kicsinyit"),
-                                     QRect(699, 16, 20, 20), catalogue.gombok());
+    gomb_kicsinyit = new ImageButton(this, QStringLiteral("gomb_kicsinyit"), QRect(699, 16, 20, 20),
+                                     catalogue.gombok());
     for (ImageButton *b : {gomb_kilep, gomb_kicsinyit}) {
         b->setBackgroundIndex(0);
         b->setPressedOffset(true);
@@ -79,8 +79,8 @@ TForm1::TForm1(Session &session, game::WaveOutput &sound, QWidget *parent)
     connect(gomb_kicsinyit, &ImageButton::clicked, this, [this] { showMinimized(); });
 
     auto digit = [&](const char *name, int left, int top) {
-        auto *d = new PictureControl(this, QString::fromLatin1(name), QPoint(left, top),
-                                     QSize(16, 20));
+        auto *d =
+            new PictureControl(this, QString::fromLatin1(name), QPoint(left, top), QSize(16, 20));
         d->setPicture(catalogue.szamjegyek().at(8));
         return d;
     };
@@ -110,14 +110,9 @@ TForm1::TForm1(Session &session, game::WaveOutput &sound, QWidget *parent)
     LMDShapeHint1->setHint(LMDMMButton1, QStringLiteral("About..."));
     LMDShapeHint1->setHint(LMDMMButton2, QStringLiteral("Visit homepage"));
 
-    game::Platform platform{m_clock,
-                            session,
-                            m_timer1,
-                            sound,
-                            *this,
-                            *this,
-                            session,
-                            [] { return std::make_unique<store::RegIni>(); }};
+    game::Platform platform{
+        m_clock, session, m_timer1, sound,
+        *this,   *this,   session,  [] { return std::make_unique<store::RegIni>(); }};
     m_game = std::make_unique<game::Game>(platform, this);
 
     // The game's signals meet the widgets here, and nowhere else.

@@ -6,8 +6,8 @@
 //
 // Runs at build time, so it is strict: a missing source or a picture of the wrong size stops the
 // build with a message instead of shipping a blank card.
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -416,7 +416,8 @@ int render(const QString &cataloguePath, const QString &artDir, const QString &o
             int count = 0;
             const QByteArray block = regionBlock(picture, *e.key, &count);
             QDir().mkpath(outDir + QStringLiteral("/regions"));
-            writeFile(outDir + QStringLiteral("/regions/") + e.index + QStringLiteral(".rgn"), block);
+            writeFile(outDir + QStringLiteral("/regions/") + e.index + QStringLiteral(".rgn"),
+                      block);
             regionReport += QStringLiteral("%1: %2 rectangles, %3 bytes\n")
                                 .arg(e.index)
                                 .arg(count)
@@ -430,7 +431,8 @@ int render(const QString &cataloguePath, const QString &artDir, const QString &o
             fail(QStringLiteral("unknown kind %1").arg(e.kind));
         }
         if (picture.size() != size)
-            fail(QStringLiteral("%1 is not %2 x %3").arg(e.outputName()).arg(e.width).arg(e.height));
+            fail(
+                QStringLiteral("%1 is not %2 x %3").arg(e.outputName()).arg(e.width).arg(e.height));
         writeBmp(picture, outDir + QLatin1Char('/') + e.outputName());
     }
     writeFile(outDir + QStringLiteral("/regions.txt"), regionReport.toUtf8());
@@ -471,8 +473,8 @@ int sheet(const QString &cataloguePath, const QString &outDir, const QString &sh
             y += rowHeight + margin;
             rowHeight = 0;
         }
-        placed.push_back({image.scaled(image.size() * s), e.list + QLatin1Char(' ') + e.index,
-                          QPoint(x, y)});
+        placed.push_back(
+            {image.scaled(image.size() * s), e.list + QLatin1Char(' ') + e.index, QPoint(x, y)});
         x += cell.width() + margin;
         rowHeight = std::max(rowHeight, cell.height());
     }

@@ -34,8 +34,7 @@ QByteArray faceOf(const QImage &shot, QPoint origin, int index)
 
 QByteArray faceOfPicture(const QImage &picture)
 {
-    const QImage face =
-        picture.convertToFormat(QImage::Format_RGB32).copy(QRect(8, 8, 58, 70));
+    const QImage face = picture.convertToFormat(QImage::Format_RGB32).copy(QRect(8, 8, 58, 70));
     // Hashing raw bits: both sides are plain 32-bit RGB with the alpha byte set.
     return QCryptographicHash::hash(
         QByteArray(reinterpret_cast<const char *>(face.constBits()), face.sizeInBytes()),

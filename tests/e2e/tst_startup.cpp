@@ -59,11 +59,12 @@ void TestStartup::shapedWindowWithTheDealtBoard()
                     matching += got == want;
                 }
             }
-            QVERIFY2(matching == compared, qPrintable(QStringLiteral("card row %1 column %2: %3 of %4")
-                                                          .arg(r)
-                                                          .arg(c)
-                                                          .arg(matching)
-                                                          .arg(compared)));
+            QVERIFY2(matching == compared,
+                     qPrintable(QStringLiteral("card row %1 column %2: %3 of %4")
+                                    .arg(r)
+                                    .arg(c)
+                                    .arg(matching)
+                                    .arg(compared)));
         }
     }
 }

@@ -1,7 +1,7 @@
 // The rules in virtual time: turns and pair judging, the counters, the course of a game and the
 // one-second timer's rules, played through the real game object with scripted dialogs.
-#include "tests/game/virtualplatform.h"
 #include "store/regini.h"
+#include "tests/game/virtualplatform.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -53,7 +53,7 @@ void TestGame::startUpState()
     QCOMPARE(w.game.newTag(), 1);
     QVERIFY(w.game.SoundOn());
     QVERIFY(w.timer.isOn());
-    QCOMPARE(w.timer.switchedOn, 0); // already on from the window's creation
+    QCOMPARE(w.timer.switchedOn, 0);      // already on from the window's creation
     QVERIFY(!QFile::exists(w.iniFile())); // reading creates nothing
     QCOMPARE(w.game.HighScoreList().records().size(), 10);
     QCOMPARE(w.game.HighScoreList().lowestScore(), 40);
@@ -70,8 +70,8 @@ void TestGame::counterClampAndDigits_data()
     QTest::newRow("one digit") << 7 << 7 << QVariantList{0, 0, 7};
     QTest::newRow("start bonus") << 300 << 300 << QVariantList{3, 0, 0};
     QTest::newRow("sum above 999") << 990 + 250 << 999 << QVariantList{9, 9, 9};
-    QTest::newRow("most negative") << std::numeric_limits<qint32>::min() << 0
-                                   << QVariantList{0, 0, 0};
+    QTest::newRow("most negative")
+        << std::numeric_limits<qint32>::min() << 0 << QVariantList{0, 0, 0};
 }
 
 void TestGame::counterClampAndDigits()
@@ -318,8 +318,8 @@ void TestGame::wholeGameQualifiesAndIsSaved()
     for (int n = 1; n <= 10; ++n)
         if (ini.ReadText(store::HighScoreKey, QStringLiteral("nev%1").arg(n), {}) ==
             QStringLiteral("  Mia & Leo "))
-            found = ini.ReadNumber(store::HighScoreKey, QStringLiteral("pont%1").arg(n), -1) ==
-                    score;
+            found =
+                ini.ReadNumber(store::HighScoreKey, QStringLiteral("pont%1").arg(n), -1) == score;
     QVERIFY(found);
     QCOMPARE(w.dialogs.tableShown, w.game.HighScoreList().records());
     // A fresh deal on the same window.
@@ -375,9 +375,8 @@ void TestGame::unicornAsTheLastPair()
     VirtualWorld w;
     w.game.InitGame();
     w.playPerfectly(23);
-    QCOMPARE(w.dialogs.shown,
-             (QStringList{QStringLiteral("unicorn"), QStringLiteral("nameentry"),
-                          QStringLiteral("highscores")}));
+    QCOMPARE(w.dialogs.shown, (QStringList{QStringLiteral("unicorn"), QStringLiteral("nameentry"),
+                                           QStringLiteral("highscores")}));
 }
 
 void TestGame::nameEntryCancelledStillShowsTheTable()
@@ -465,9 +464,8 @@ void TestGame::timerTable()
     QCOMPARE(w.dialogs.shown, QStringList{dialog});
     QCOMPARE(w.desktop.homePageOpened, action == QStringLiteral("homepage") ? 1 : 0);
     QCOMPARE(w.timer.isOn(), onAfter);
-    const qint32 expected = action == QStringLiteral("newgame") && answer == DialogResult::Ok
-                                ? 300
-                                : 298;
+    const qint32 expected =
+        action == QStringLiteral("newgame") && answer == DialogResult::Ok ? 300 : 298;
     QCOMPARE(w.game.counters().Bonus(), expected);
     // Switched on again, the countdown starts a full second: nothing at 999 ms, a tick at 1000.
     w.advance(999);

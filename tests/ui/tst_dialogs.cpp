@@ -1,0 +1,548 @@
+// The seven dialogs shown modally through the session: their results, the keyboard, the focus
+// kept between showings, placement, the labels the callers fill, the name box and the About box.
+#include "assets/catalogue.h"
+#include "ui/dialogs.h"
+#include "ui/nameedit.h"
+#include "ui/readonlytextbox.h"
+#include "ui/session.h"
+#include "ui/shadowlabel.h"
+#include "ui/skin.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+
+using game::DialogResult;
+
+Q_DECLARE_METATYPE(DialogResult)
+
+namespace {
+
+std::unique_ptr<ui::SkinnedDialog> makeDialog(const QString &form, QWidget *mainWindow)
+{
+    if (form == u"Form2")
+        return std::make_unique<ui::TForm2>(mainWindow);
+    if (form == u"Form3")
+        return std::make_unique<ui::TForm3>(mainWindow);
+    if (form == u"Form4")
+        return std::make_unique<ui::TForm4>(mainWindow);
+    if (form == u"Form5")
+        return std::make_unique<ui::TForm5>(mainWindow);
+    if (form == u"Form6")
+        return std::make_unique<ui::TForm6>(mainWindow);
+    if (form == u"Form7")
+        return std::make_unique<ui::TForm7>(mainWindow);
+    return std::make_unique<ui::TForm9>(mainWindow);
+}
+
+QWidget *focused()
+{
+    return QApplication::focusWidget();
+}
+
+} // namespace
+
+class TestDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void results_data();
+    void results();
+    void escapeAndEnterDoNothing_data();
+    void escapeAndEnterDoNothing();
+    void focusedButtonTakesEnterAndSpace_data();
+    void focusedButtonTakesEnterAndSpace();
+    void nameEntryRemembersTheFocusAfterOk();
+    void placement_data();
+    void placement();
+    void numberLabelKeepsItsLeftEdge_data();
+    void numberLabelKeepsItsLeftEdge();
+    void highScoreTableIsFilledRowByRow();
+    void nameBoxLimitsTypingOnly_data();
+    void nameBoxLimitsTypingOnly();
+    void nameBoxSelectsItsTextWhenTheFocusArrives_data();
+    void nameBoxSelectsItsTextWhenTheFocusArrives();
+    void aboutBoxIsReadOnlyWithABlueTrack();
+
+private:
+    // Shows the dialog modally and runs the action once it is on screen; the result is what the
+    // session returns.
+    DialogResult showAndDo(QDialog &dialog, const std::function<void(QDialog &)> &action);
+
+    ui::Session m_session;
+    std::unique_ptr<QWidget> m_main;
+    QTimer m_watchdog;
+    bool m_watchdogFired = false;
+};
+
+void TestDialogs::initTestCase()
+{
+    qRegisterMetaType<DialogResult>();
+    assets::Catalogue::instance();
+    // A dialog left open by a failing check is closed here, so the suite goes on.
+    m_watchdog.setSingleShot(true);
+    m_watchdog.setInterval(10000);
+    connect(&m_watchdog, &QTimer::timeout, this, [this] {
+        if (auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            m_watchdogFired = true;
+            open->reject();
+        }
+    });
+}
+
+void TestDialogs::init()
+{
+    m_main = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint);
+    m_main->setGeometry(20, 18, 760, 564);
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    m_watchdogFired = false;
+    m_watchdog.start();
+}
+
+void TestDialogs::cleanup()
+{
+    m_watchdog.stop();
+    m_main.reset();
+    QVERIFY2(!m_watchdogFired, "a dialog stayed open until the watchdog closed it");
+}
+
+DialogResult TestDialogs::showAndDo(QDialog &dialog, const std::function<void(QDialog &)> &action)
+{
+    // The offscreen platform does not always hand the activation back to the main window when a
+    // dialog closes, as a window manager does; without that, the next showing is never activated.
+    m_main->activateWindow();
+    if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == m_main.get(); }))
+        qWarning("the main window did not become active");
+    QTimer::singleShot(0, &dialog, [&dialog, action] {
+        // Not qWaitForWindowActive: a dialog counts as active as soon as its main window is.
+        if (QTest::qWaitFor([&dialog] { return QApplication::activeWindow() == &dialog; }))
+            action(dialog);
+    });
+    return m_session.execModal(dialog);
+}
+
+void TestDialogs::results_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<DialogResult>("expected");
+
+    const auto Ok = DialogResult::Ok;
+    const auto Cancel = DialogResult::Cancel;
+    QTest::newRow("pause: Resume") << "Form2"
+                                   << "Button1" << Ok;
+    QTest::newRow("pause: closed") << "Form2"
+                                   << "close" << Cancel;
+    QTest::newRow("table: Continue playing") << "Form3"
+                                             << "Button1" << Ok;
+    QTest::newRow("table: closed") << "Form3"
+                                   << "close" << Cancel;
+    QTest::newRow("name: OK") << "Form4"
+                              << "Button1" << Ok;
+    QTest::newRow("name: closed") << "Form4"
+                                  << "close" << Cancel;
+    QTest::newRow("unicorn: OK") << "Form5"
+                                 << "Button1" << Ok;
+    QTest::newRow("unicorn: closed") << "Form5"
+                                     << "close" << Cancel;
+    QTest::newRow("won: Play again") << "Form6"
+                                     << "Button1" << Ok;
+    QTest::newRow("won: Quit") << "Form6"
+                               << "Button2" << Cancel;
+    QTest::newRow("won: closed counts as Quit") << "Form6"
+                                                << "close" << Cancel;
+    QTest::newRow("about: OK") << "Form7"
+                               << "Button1" << Ok;
+    QTest::newRow("about: closed") << "Form7"
+                                   << "close" << Cancel;
+    QTest::newRow("new game: Resume") << "Form9"
+                                      << "Button1" << Cancel;
+    QTest::newRow("new game: New game") << "Form9"
+                                        << "Button2" << Ok;
+    QTest::newRow("new game: closed") << "Form9"
+                                      << "close" << Cancel;
+}
+
+void TestDialogs::results()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, action);
+    QFETCH(DialogResult, expected);
+
+    auto dialog = makeDialog(form, m_main.get());
+    const DialogResult result = showAndDo(*dialog, [action](QDialog &d) {
+        if (action == u"close") {
+            // The window system's close command (Alt+F4, the task bar's Close).
+            d.windowHandle()->close();
+        } else if (auto *button = d.findChild<QPushButton *>(action)) {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    QCOMPARE(result, expected);
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(m_main->isEnabled());
+}
+
+void TestDialogs::escapeAndEnterDoNothing_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("key");
+
+    for (const char *form : {"Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "Form9"})
+        QTest::newRow(qPrintable(QStringLiteral("%1: Escape").arg(QLatin1String(form))))
+            << form << int(Qt::Key_Escape);
+    // The name box has the focus the first time: Enter there is no "OK".
+    QTest::newRow("Form4: Enter in the name box") << "Form4" << int(Qt::Key_Return);
+    QTest::newRow("Form4: keypad Enter in the name box") << "Form4" << int(Qt::Key_Enter);
+    // The About text takes the focus after the button: Enter there closes nothing.
+    QTest::newRow("Form7: Enter in the About text") << "Form7" << -int(Qt::Key_Return);
+}
+
+void TestDialogs::escapeAndEnterDoNothing()
+{
+    QFETCH(QString, form);
+    QFETCH(int, key);
+
+    auto dialog = makeDialog(form, m_main.get());
+    bool stayedOpen = false;
+    QString focusName;
+    const DialogResult result = showAndDo(*dialog, [&](QDialog &d) {
+        if (key < 0)
+            QTest::keyClick(focused(), Qt::Key_Tab);
+        focusName = focused() ? focused()->objectName() : QString();
+        QTest::keyClick(focused(), Qt::Key(std::abs(key)));
+        QTest::qWait(20);
+        stayedOpen = d.isVisible() && QApplication::activeModalWidget() == &d;
+        d.done(QDialog::Accepted);
+    });
+    QVERIFY(stayedOpen);
+    QCOMPARE(result, DialogResult::Ok); // closed by the test, not by the key
+    if (form == u"Form4")
+        QCOMPARE(focusName, QStringLiteral("Edit1"));
+    if (key < 0)
+        QCOMPARE(focusName, QStringLiteral("LMDMemo1"));
+}
+
+void TestDialogs::focusedButtonTakesEnterAndSpace_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<DialogResult>("expected");
+
+    const auto Ok = DialogResult::Ok;
+    const auto Cancel = DialogResult::Cancel;
+    const int Enter = Qt::Key_Return, Space = Qt::Key_Space;
+    QTest::newRow("new game: Enter keeps the game") << "Form9" << 0 << Enter << "Button1" << Cancel;
+    QTest::newRow("new game: Space keeps the game") << "Form9" << 0 << Space << "Button1" << Cancel;
+    QTest::newRow("new game: Tab, Enter starts anew") << "Form9" << 1 << Enter << "Button2" << Ok;
+    QTest::newRow("won: Enter plays again") << "Form6" << 0 << Enter << "Button1" << Ok;
+    QTest::newRow("won: Tab, Space quits") << "Form6" << 1 << Space << "Button2" << Cancel;
+    QTest::newRow("won: Tab twice comes back") << "Form6" << 2 << Enter << "Button1" << Ok;
+    QTest::newRow("name: Tab, Enter confirms")
+        << "Form4" << 1 << int(Qt::Key_Enter) << "Button1" << Ok;
+    QTest::newRow("about: Enter") << "Form7" << 0 << Enter << "Button1" << Ok;
+    QTest::newRow("pause: Space") << "Form2" << 0 << Space << "Button1" << Ok;
+    QTest::newRow("table: Enter") << "Form3" << 0 << Enter << "Button1" << Ok;
+    QTest::newRow("unicorn: Enter") << "Form5" << 0 << Enter << "Button1" << Ok;
+}
+
+void TestDialogs::focusedButtonTakesEnterAndSpace()
+{
+    QFETCH(QString, form);
+    QFETCH(int, tabs);
+    QFETCH(int, key);
+    QFETCH(QString, button);
+    QFETCH(DialogResult, expected);
+
+    auto dialog = makeDialog(form, m_main.get());
+    QString pressedOn;
+    const DialogResult result = showAndDo(*dialog, [&](QDialog &) {
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(focused(), Qt::Key_Tab);
+        pressedOn = focused() ? focused()->objectName() : QString();
+        QTest::keyClick(focused(), Qt::Key(key));
+    });
+    QCOMPARE(pressedOn, button);
+    QCOMPARE(result, expected);
+}
+
+void TestDialogs::nameEntryRemembersTheFocusAfterOk()
+{
+    ui::TForm4 form4(m_main.get());
+    form4.setName(QStringLiteral("Anonymous"));
+
+    QString firstFocus, firstSelection;
+    QCOMPARE(showAndDo(form4,
+                       [&](QDialog &) {
+                           firstFocus = focused()->objectName();
+                           firstSelection = form4.Edit1->selectedText();
+                           QTest::keyClicks(focused(), QStringLiteral("Mia"));
+                           QTest::mouseClick(form4.Button1, Qt::LeftButton);
+                       }),
+             DialogResult::Ok);
+    QCOMPARE(firstFocus, QStringLiteral("Edit1"));
+    QCOMPARE(firstSelection, QStringLiteral("Anonymous"));
+    QCOMPARE(form4.name(), QStringLiteral("Mia"));
+
+    // The next game's entry starts on "OK", so Enter confirms the name at once.
+    form4.setName(QStringLiteral("Mia"));
+    QString secondFocus;
+    bool selected = true;
+    QCOMPARE(showAndDo(form4,
+                       [&](QDialog &) {
+                           secondFocus = focused()->objectName();
+                           selected = form4.Edit1->hasSelectedText();
+                           QTest::keyClick(focused(), Qt::Key_Return);
+                       }),
+             DialogResult::Ok);
+    QCOMPARE(secondFocus, QStringLiteral("Button1"));
+    QVERIFY(!selected);
+    QCOMPARE(form4.name(), QStringLiteral("Mia"));
+}
+
+void TestDialogs::placement_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QPoint>("mainAt");
+    QTest::addColumn<QPoint>("expected");
+
+    QTest::newRow("300 x 180 over the main window")
+        << "Form2" << QPoint(20, 18) << QPoint(250, 210);
+    QTest::newRow("300 x 300 over the main window")
+        << "Form7" << QPoint(20, 18) << QPoint(250, 150);
+    QTest::newRow("main window partly off screen")
+        << "Form9" << QPoint(-100, -150) << QPoint(130, 42);
+    QTest::newRow("never above or left of the screen")
+        << "Form3" << QPoint(-300, -250) << QPoint(0, 0);
+}
+
+void TestDialogs::placement()
+{
+    QFETCH(QString, form);
+    QFETCH(QPoint, mainAt);
+    QFETCH(QPoint, expected);
+
+    m_main->move(mainAt);
+    auto dialog = makeDialog(form, m_main.get());
+    auto *button = dialog->findChild<QPushButton *>(QStringLiteral("Button1"));
+    QPoint first, afterDrag;
+    showAndDo(*dialog, [&](QDialog &d) {
+        first = d.pos();
+        // The player drags the dialog by its skin.
+        auto *skin = d.findChild<ui::Skin *>(QStringLiteral("CoolForm1"));
+        QTest::mousePress(skin, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseMove(skin, QPoint(25, 45));
+        QTest::mouseRelease(skin, Qt::LeftButton, {}, QPoint(25, 45));
+        afterDrag = d.pos();
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+    QCOMPARE(first, expected);
+    QCOMPARE(afterDrag, expected + QPoint(20, 40));
+
+    // Shown again after the main window moved: where the player left it.
+    m_main->move(mainAt + QPoint(60, 30));
+    QPoint second;
+    showAndDo(*dialog, [&](QDialog &d) {
+        second = d.pos();
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+    QCOMPARE(second, afterDrag);
+}
+
+void TestDialogs::numberLabelKeepsItsLeftEdge_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("left");
+
+    QTest::newRow("name entry, two digits") << "Form4" << 42 << 191;
+    QTest::newRow("unicorn, one digit") << "Form5" << 7 << 131;
+    QTest::newRow("unicorn, no bonus left") << "Form5" << 0 << 131;
+    QTest::newRow("won, one digit") << "Form6" << 5 << 132;
+    QTest::newRow("won, three digits") << "Form6" << 999 << 132;
+}
+
+void TestDialogs::numberLabelKeepsItsLeftEdge()
+{
+    QFETCH(QString, form);
+    QFETCH(int, number);
+    QFETCH(int, left);
+
+    auto dialog = makeDialog(form, m_main.get());
+    auto *label = dialog->findChild<ui::ShadowLabel *>(QStringLiteral("RxLabel1"));
+    const int placeholderWidth = label->width();
+    if (auto *f4 = qobject_cast<ui::TForm4 *>(dialog.get()))
+        f4->setScore(number);
+    else if (auto *f6 = qobject_cast<ui::TForm6 *>(dialog.get()))
+        f6->setScore(number);
+    else
+        static_cast<ui::TForm5 *>(dialog.get())->Tag = number;
+
+    QString shown;
+    QRect where;
+    showAndDo(*dialog, [&](QDialog &d) {
+        shown = label->text();
+        where = label->geometry();
+        d.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+    });
+    QCOMPARE(shown, QString::number(number));
+    QCOMPARE(where.left(), left);
+    QVERIFY(number >= 100 ? where.width() == placeholderWidth : where.width() < placeholderWidth);
+}
+
+void TestDialogs::highScoreTableIsFilledRowByRow()
+{
+    ui::TForm3 form3(m_main.get());
+    QList<store::TRekord> table;
+    for (int k = 1; k <= 10; ++k)
+        table.append({QStringLiteral("Player %1").arg(k), 500 - 40 * k});
+    table[2].Name = QStringLiteral("Maximilian-Alexander the Third");
+    table[4].Name = QStringLiteral("R&ose");
+    table[9].Score = -5;
+    form3.fillTable(table);
+
+    for (int k = 1; k <= 10; ++k) {
+        const auto *name = form3.findChild<ui::ShadowLabel *>(QStringLiteral("name%1").arg(k));
+        const auto *score = form3.findChild<ui::ShadowLabel *>(QStringLiteral("score%1").arg(k));
+        const auto *rank = form3.findChild<ui::ShadowLabel *>(QStringLiteral("RxLabel%1").arg(k));
+        QCOMPARE(name->text(), table.at(k - 1).Name);
+        QCOMPARE(score->text(), QString::number(table.at(k - 1).Score));
+        QCOMPARE(rank->text(), QStringLiteral("%1.").arg(k));
+        const int top = 80 + 16 * (k - 1);
+        QCOMPARE(QPoint(name->x(), name->y()), QPoint(72, top));
+        QCOMPARE(QPoint(score->x(), score->y()), QPoint(232, top));
+        QCOMPARE(QPoint(rank->x(), rank->y()), QPoint(48, top));
+        // The name column never runs into the scores.
+        QVERIFY(name->geometry().right() < 232);
+    }
+    QCOMPARE(form3.findChild<ui::ShadowLabel *>(QStringLiteral("name3"))->width(), 150);
+    const auto *rose = form3.findChild<ui::ShadowLabel *>(QStringLiteral("name5"));
+    QCOMPARE(rose->width(),
+             QFontMetrics(rose->font()).horizontalAdvance(QStringLiteral("Rose")) + 3);
+}
+
+void TestDialogs::nameBoxLimitsTypingOnly_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("backspaces");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+
+    const QString twenty = QStringLiteral("Bartholomew Jonathan");
+    QTest::newRow("typed up to fifteen") << "Anonymous" << 0 << "ABCDEFGHIJ"
+                                         << ""
+                                         << "AnonymousABCDEF";
+    QTest::newRow("paste cut to the room left") << "Anonymous" << 0 << ""
+                                                << "ABCDEFGHIJ"
+                                                << "AnonymousABCDEF";
+    QTest::newRow("long name kept whole, not lengthened") << twenty << 0 << "XY"
+                                                          << "" << twenty;
+    QTest::newRow("long name shortened, still not lengthened") << twenty << 2 << "XY"
+                                                               << "" << twenty.left(18);
+    QTest::newRow("below fifteen again it can grow")
+        << twenty << 8 << "XYZ"
+        << "" << twenty.left(12) + QStringLiteral("XYZ");
+}
+
+void TestDialogs::nameBoxLimitsTypingOnly()
+{
+    QFETCH(QString, start);
+    QFETCH(int, backspaces);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+
+    ui::TForm4 form4(m_main.get());
+    form4.setName(start);
+    QCOMPARE(form4.Edit1->text(), start);
+    form4.Edit1->end(false);
+    for (int i = 0; i < backspaces; ++i)
+        QTest::keyClick(form4.Edit1, Qt::Key_Backspace);
+    QTest::keyClicks(form4.Edit1, typed);
+    if (!pasted.isEmpty()) {
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(form4.Edit1, Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(form4.name(), expected);
+}
+
+void TestDialogs::nameBoxSelectsItsTextWhenTheFocusArrives_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("selected");
+
+    QTest::newRow("Tab") << int(Qt::TabFocusReason) << true;
+    QTest::newRow("Shift+Tab") << int(Qt::BacktabFocusReason) << true;
+    QTest::newRow("the window activated again") << int(Qt::ActiveWindowFocusReason) << true;
+    QTest::newRow("a click places the cursor") << int(Qt::MouseFocusReason) << false;
+}
+
+void TestDialogs::nameBoxSelectsItsTextWhenTheFocusArrives()
+{
+    QFETCH(int, reason);
+    QFETCH(bool, selected);
+
+    ui::TForm4 form4(m_main.get());
+    form4.setName(QStringLiteral("Anonymous"));
+    QFocusEvent arrives(QEvent::FocusIn, Qt::FocusReason(reason));
+    QApplication::sendEvent(form4.Edit1, &arrives);
+    QCOMPARE(form4.Edit1->selectedText(), selected ? QStringLiteral("Anonymous") : QString());
+}
+
+void TestDialogs::aboutBoxIsReadOnlyWithABlueTrack()
+{
+    ui::TForm7 form7(m_main.get());
+    ui::ReadOnlyTextBox *memo = form7.LMDMemo1;
+    const QString text = memo->toPlainText();
+    QVERIFY(text.startsWith(QStringLiteral("Pairlings is a memory card game")));
+    const QStringList lines = text.split(u'\n');
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines.at(0).endsWith(QStringLiteral("Have fun!")));
+    QCOMPARE(lines.at(1), QStringLiteral("Pairlings v1.0"));
+
+    DialogResult result = showAndDo(form7, [&](QDialog &) {
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QTest::keyClicks(focused(), QStringLiteral("xyz"));
+        QTest::keyClick(focused(), Qt::Key_Delete);
+        QTest::mouseClick(form7.Button1, Qt::LeftButton);
+    });
+    QCOMPARE(result, DialogResult::Ok);
+    QCOMPARE(memo->toPlainText(), text);
+
+    // The text is longer than the box: the vertical bar can scroll, the horizontal one never shows.
+    QScrollBar *bar = memo->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QVERIFY(!memo->horizontalScrollBar()->isVisible());
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    option.subControls = QStyle::SC_All;
+    const QRect below = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                     QStyle::SC_ScrollBarAddPage, bar);
+    QVERIFY(below.height() > 4);
+    const QImage image = bar->grab().toImage();
+    QCOMPARE(image.pixelColor(below.center()), QColor(0, 0, 255));
+}
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"

@@ -1,0 +1,112 @@
+// The session's waits and its clean end: a wait keeps its time while the interface goes on,
+// and an end asked for in the middle of a judgement lets the judgement finish first.
+#include "ui/session.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+class TestSession : public QObject {
+    Q_OBJECT
+private slots:
+    void delayLastsItsTimeAndServesEvents_data();
+    void delayLastsItsTimeAndServesEvents();
+    void dialogDuringAWaitHoldsItUntilClosed();
+    void errorsInAHandlerAreShownAndTheProgramGoesOn();
+    // Last: once the application has been told to exit, no later event loop of this process runs.
+    void quitDuringAWaitLetsTheJudgementFinish();
+};
+
+void TestSession::delayLastsItsTimeAndServesEvents_data()
+{
+    QTest::addColumn<int>("ms");
+    QTest::newRow("zero still serves events once") << 0;
+    QTest::newRow("negative") << -5;
+    QTest::newRow("half a second") << 500;
+}
+
+void TestSession::delayLastsItsTimeAndServesEvents()
+{
+    QFETCH(int, ms);
+    ui::Session session;
+    bool served = false;
+    QTimer::singleShot(0, [&] { served = true; });
+    QElapsedTimer clock;
+    clock.start();
+    session.Delay(ms);
+    QVERIFY(clock.elapsed() >= ms);
+    QVERIFY(served);
+    QCOMPARE(session.nestingDepth(), 0);
+}
+
+void TestSession::dialogDuringAWaitHoldsItUntilClosed()
+{
+    ui::Session session;
+    QDialog dialog;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 closedAt = 0;
+    QTimer::singleShot(20, [&] {
+        QTimer::singleShot(600, &dialog, [&] {
+            closedAt = clock.elapsed();
+            dialog.accept();
+        });
+        QCOMPARE(session.execModal(dialog), game::DialogResult::Ok);
+    });
+    session.Delay(200);
+    // The wait's time had passed while the dialog was open: it ends right after the dialog.
+    QVERIFY(closedAt >= 600);
+    QVERIFY(clock.elapsed() >= closedAt);
+    QVERIFY(clock.elapsed() < closedAt + 150);
+}
+
+void TestSession::quitDuringAWaitLetsTheJudgementFinish()
+{
+    ui::Session session;
+    QDialog later;
+    QEventLoop mainLoop;
+    qint64 waited = -1;
+    bool laterShown = false;
+    game::DialogResult laterResult = game::DialogResult::Ok;
+    QElapsedTimer clock;
+    QTimer::singleShot(0, [&] {
+        // A judgement: its wait, then the dialog it shows.
+        clock.start();
+        session.Delay(300);
+        waited = clock.elapsed();
+        QTimer::singleShot(0, &later, [&] { laterShown = later.isVisible(); });
+        laterResult = session.execModal(later);
+    });
+    QTimer::singleShot(50, [&] { session.requestQuit(); });
+    QTimer::singleShot(10000, &mainLoop, [&] { mainLoop.exit(7); }); // watchdog
+    QCOMPARE(mainLoop.exec(), 0); // the end comes back to the main loop, not before
+    QVERIFY(waited >= 300);
+    QCOMPARE(laterResult, game::DialogResult::Cancel);
+    QVERIFY(!laterShown);
+    QVERIFY(!later.isVisible());
+}
+
+void TestSession::errorsInAHandlerAreShownAndTheProgramGoesOn()
+{
+    ui::Session session;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->windowTitle() + QLatin1Char('|') + box->text();
+            box->close();
+        }
+    });
+    bool after = false;
+    session.guarded(
+        [] { throw game::PlatformError(QStringLiteral("Failed to set data for 'pont1'")); });
+    after = true;
+    QCOMPARE(shown, QStringLiteral("Pairlings|Failed to set data for 'pont1'"));
+    QVERIFY(after);
+}
+
+QTEST_MAIN(TestSession)
+#include "tst_session.moc"

@@ -1,0 +1,34 @@
+// The fonts of the dialogs, chosen by name and pixel size so that the look does not depend on
+// what the font configuration would pick as a fallback.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+namespace ui::fonts {
+
+// The messages, numbers and the question are Arial bold in the dialogs' design; Liberation Sans
+// has Arial's metrics, so the labels size themselves to the widths the layout was made for.
+QFont messageFont();      // bold, 13 px
+QFont numberFont();       // bold, 21 px
+QFont smallMessageFont(); // bold, 11 px
+QFont questionFont();     // bold, 13 px
+
+// The windows' default font (the push buttons, the About text): an 8-point bitmap sans in the
+// design, 11 px high. Liberation Sans at 11 px comes closest in width, which matters more than the
+// shapes here: the buttons and the About box have fixed sizes.
+QFont dialogFont();
+
+// The name entry: the default sans, bold, 13 px.
+QFont editFont();
+
+// Fonts for text the player typed: the same faces, but a name in another script may borrow its
+// characters from other fonts rather than show empty boxes.
+QFont withFallbacks(QFont font);
+
+inline const QColor messageColour{240, 251, 255};
+inline const QColor numberColour{255, 255, 0};
+inline const QColor questionColour{255, 255, 255};
+inline const QColor editColour{0, 128, 0};
+
+} // namespace ui::fonts

@@ -1,0 +1,81 @@
+// A read-only text box.
+#include "ui/readonlytextbox.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <QStyleOptionSlider>
+
+namespace ui {
+
+namespace {
+
+// Paints the track in one solid colour and leaves the arrows and the thumb to the application's
+// style, so the bar looks like every other scroll bar apart from its track.
+class TrackStyle : public QProxyStyle {
+public:
+    // Built on the application's own style, whatever it is, rather than the platform default.
+    explicit TrackStyle(const ReadOnlyTextBox *box)
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), m_box(box)
+    {
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                            QPainter *painter, const QWidget *widget) const override
+    {
+        const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
+        if (control != CC_ScrollBar || !bar) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        QStyleOptionSlider rest(*bar);
+        const QRect track = subControlRect(control, bar, SC_ScrollBarGroove, widget);
+        painter->fillRect(track, m_box->trackColour());
+        rest.subControls &= ~(SC_ScrollBarGroove | SC_ScrollBarAddPage | SC_ScrollBarSubPage);
+        QProxyStyle::drawComplexControl(control, &rest, painter, widget);
+    }
+
+private:
+    const ReadOnlyTextBox *m_box;
+};
+
+} // namespace
+
+ReadOnlyTextBox::ReadOnlyTextBox(QWidget *parent, const QString &name, QRect geometry)
+    : QPlainTextEdit(parent)
+{
+    setObjectName(name);
+    setGeometry(geometry);
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setTabChangesFocus(true);
+    setUndoRedoEnabled(false);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    // The platform's memo boxes keep their text close to the frame.
+    document()->setDocumentMargin(2);
+
+    // The ground stays unpainted, so the skin shows through behind the text.
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    QPalette ground = palette();
+    ground.setColor(QPalette::Base, Qt::transparent);
+    setPalette(ground);
+
+    auto *style = new TrackStyle(this);
+    style->setParent(this);
+    verticalScrollBar()->setStyle(style);
+}
+
+void ReadOnlyTextBox::setTrackColour(const QColor &colour)
+{
+    m_trackColour = colour;
+    verticalScrollBar()->update();
+}
+
+} // namespace ui
