@@ -14,7 +14,7 @@ QFont numberFont();       // bold, 21 px
 QFont smallMessageFont(); // bold, 11 px
 QFont questionFont();     // bold, 13 px
 
-// The windows' default font (the push buttons, the About text): an 8-point bitmap sans in the
+// The windows' default font (the push buttons, the About text, the side panel's hints): an 8-point bitmap sans in the
 // design, 11 px high. Liberation Sans at 11 px comes closest in width, which matters more than the
 // shapes here: the buttons and the About box have fixed sizes.
 QFont dialogFont();

@@ -6,6 +6,7 @@
 #include "ui/tform1.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char **argv)
 {
@@ -13,6 +14,12 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Pairlings"));
     QApplication::setOrganizationName(QStringLiteral("Quillbrook"));
     QApplication::setApplicationDisplayName(QStringLiteral("Pairlings"));
+    // The desktop's entry and the window's own icon: the unicorn of the unicorn card.
+    QGuiApplication::setDesktopFileName(QStringLiteral(PAIRLINGS_APP_ID));
+    QIcon icon;
+    for (int size : {16, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/assets/icon/%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
     // The program ends only through its own quit request, which lets a judgement in progress
     // finish first.
     QApplication::setQuitOnLastWindowClosed(false);

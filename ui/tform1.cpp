@@ -6,6 +6,7 @@
 #include "store/storeerror.h"
 #include "ui/cardview.h"
 #include "ui/dialogs.h"
+#include "ui/fonts.h"
 #include "ui/hintwindow.h"
 #include "ui/imagebutton.h"
 #include "ui/picturecontrol.h"
@@ -31,15 +32,6 @@ ImageButton *sidePanelButton(QWidget *parent, const QString &name, int top, int 
     b->setListIndex(face);
     b->setHoverIndex(hover);
     return b;
-}
-
-// The side panel's font: MS Sans Serif 8 pt (11 pixels high) on the desktops the game first ran
-// on; DejaVu Sans at 11 pixels is the nearest plain sans-serif that every Debian desktop has.
-QFont panelFont()
-{
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(11);
-    return font;
 }
 
 } // namespace
@@ -115,7 +107,7 @@ TForm1::TForm1(Session &session, game::WaveOutput &sound, const std::optional<Ti
 
     // Hints on the six side-panel controls only; the small window buttons explain themselves.
     LMDShapeHint1 = new HintWindow(this);
-    LMDShapeHint1->setFont(panelFont());
+    LMDShapeHint1->setFont(fonts::dialogFont());
     LMDShapeHint1->setHint(new_, QStringLiteral("New game"));
     LMDShapeHint1->setHint(LMDMMButton4, QStringLiteral("High scores"));
     LMDShapeHint1->setHint(Image3, QStringLiteral("Sound on/off"));
