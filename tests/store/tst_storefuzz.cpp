@@ -562,7 +562,10 @@ void TestStoreFuzz::damagedFiles()
         // A file of its own per case: Qt's cache of parsed files goes by name, size and time.
         const QString file = m_dir.filePath(QStringLiteral("case%1.ini").arg(n));
         QVERIFY(writeFile(file, c.file));
-        const QString where = QStringLiteral("seed %1, file %2 (%3):").arg(seed).arg(n).arg(c.how);
+        const QString where = QStringLiteral("PAIRLINGS_STOREFUZZ_SEED=%1, file %2 (%3):")
+                                  .arg(seed)
+                                  .arg(n)
+                                  .arg(c.how);
         hang.pet(n);
         auto tidy = qScopeGuard([&] {
             if (QTest::currentTestFailed())
