@@ -298,4 +298,26 @@ TForm9::TForm9(QWidget *mainWindow)
     setTabOrder(Button1, Button2);
 }
 
+void createDialogs(QWidget *mainWindow)
+{
+    Form2 = new TForm2(mainWindow);
+    Form3 = new TForm3(mainWindow);
+    Form4 = new TForm4(mainWindow);
+    Form5 = new TForm5(mainWindow);
+    Form6 = new TForm6(mainWindow);
+    Form7 = new TForm7(mainWindow);
+    Form9 = new TForm9(mainWindow);
+}
+
+void forgetDialogs()
+{
+    Form2 = nullptr;
+    Form3 = nullptr;
+    Form4 = nullptr;
+    Form5 = nullptr;
+    Form6 = nullptr;
+    Form7 = nullptr;
+    Form9 = nullptr;
+}
+
 } // namespace ui

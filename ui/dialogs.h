@@ -142,4 +142,9 @@ extern TForm6 *Form6;
 extern TForm7 *Form7;
 extern TForm9 *Form9;
 
+// Creates the seven dialogs, hidden, in their order of creation, owned by the main window.
+void createDialogs(QWidget *mainWindow);
+// Forgets them once the main window that owned them is gone.
+void forgetDialogs();
+
 } // namespace ui

@@ -30,13 +30,7 @@ int main(int argc, char **argv)
 
     // The main window first: its creation deals the board. Then every dialog, hidden.
     ui::TForm1 form1(session, sound);
-    ui::Form2 = new ui::TForm2(&form1);
-    ui::Form3 = new ui::TForm3(&form1);
-    ui::Form4 = new ui::TForm4(&form1);
-    ui::Form5 = new ui::TForm5(&form1);
-    ui::Form6 = new ui::TForm6(&form1);
-    ui::Form7 = new ui::TForm7(&form1);
-    ui::Form9 = new ui::TForm9(&form1);
+    ui::createDialogs(&form1);
 
     form1.showAtStart();
     return QApplication::exec();

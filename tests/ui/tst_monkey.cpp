@@ -9,6 +9,7 @@
 #include "assets/catalogue.h"
 #include "store/regini.h"
 #include "tests/game/virtualplatform.h"
+#include "tests/ui/offscreen.h"
 #include "tests/watchdog.h"
 #include "ui/cardview.h"
 #include "ui/dialogs.h"
@@ -47,13 +48,7 @@ struct Program {
         session.setEnding([this] { ended = true; });
         form1 =
             std::make_unique<ui::TForm1>(session, sound, ui::TForm1::Time{clock, waiter, timer});
-        ui::Form2 = new ui::TForm2(form1.get());
-        ui::Form3 = new ui::TForm3(form1.get());
-        ui::Form4 = new ui::TForm4(form1.get());
-        ui::Form5 = new ui::TForm5(form1.get());
-        ui::Form6 = new ui::TForm6(form1.get());
-        ui::Form7 = new ui::TForm7(form1.get());
-        ui::Form9 = new ui::TForm9(form1.get());
+        ui::createDialogs(form1.get());
         // No browser: the monkey visits the home page often.
         form1->setUrlOpener([](const QUrl &) { return true; });
         form1->showAtStart();
@@ -61,13 +56,7 @@ struct Program {
     ~Program()
     {
         form1.reset();
-        ui::Form2 = nullptr;
-        ui::Form3 = nullptr;
-        ui::Form4 = nullptr;
-        ui::Form5 = nullptr;
-        ui::Form6 = nullptr;
-        ui::Form7 = nullptr;
-        ui::Form9 = nullptr;
+        ui::forgetDialogs();
     }
 
     ui::Session session;
@@ -618,12 +607,7 @@ private slots:
 
 void TestMonkey::initTestCase()
 {
-    // The offscreen platform has no window shapes and no stacking; it says so on every window.
-    static const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
-            if (!message.startsWith(QLatin1String("This plugin does not support")))
-                previous(type, context, message);
-        });
+    testing::quietOffscreenWarnings();
 }
 
 void TestMonkey::randomInput()

@@ -112,13 +112,7 @@ public:
     Program()
     {
         form1 = std::make_unique<ui::TForm1>(session, sound);
-        ui::Form2 = new ui::TForm2(form1.get());
-        ui::Form3 = new ui::TForm3(form1.get());
-        ui::Form4 = new ui::TForm4(form1.get());
-        ui::Form5 = new ui::TForm5(form1.get());
-        ui::Form6 = new ui::TForm6(form1.get());
-        ui::Form7 = new ui::TForm7(form1.get());
-        ui::Form9 = new ui::TForm9(form1.get());
+        ui::createDialogs(form1.get());
         form1->setUrlOpener([this](const QUrl &url) {
             opened.append(url);
             return false;
@@ -128,13 +122,7 @@ public:
     ~Program()
     {
         form1.reset();
-        ui::Form2 = nullptr;
-        ui::Form3 = nullptr;
-        ui::Form4 = nullptr;
-        ui::Form5 = nullptr;
-        ui::Form6 = nullptr;
-        ui::Form7 = nullptr;
-        ui::Form9 = nullptr;
+        ui::forgetDialogs();
     }
     QWidget *dialog(int form) const
     {
@@ -212,12 +200,7 @@ private slots:
 
 void TestSidePanel::initTestCase()
 {
-    // The offscreen platform has no window shapes and no stacking; it says so on every window.
-    static const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
-            if (!message.startsWith(QLatin1String("This plugin does not support")))
-                previous(type, context, message);
-        });
+    testing::quietOffscreenWarnings();
 }
 
 void TestSidePanel::init()
@@ -727,4 +710,5 @@ void TestSidePanel::homePageAddress()
 }
 
 QTEST_MAIN(TestSidePanel)
+#include "tests/ui/offscreen.h"
 #include "tst_sidepanel.moc"
