@@ -3,6 +3,7 @@
 // addresses reach the desktop.
 #include "assets/catalogue.h"
 #include "store/regini.h"
+#include "tests/ui/offscreen.h"
 #include "ui/cardview.h"
 #include "ui/dialogs.h"
 #include "ui/hintwindow.h"
@@ -710,5 +711,4 @@ void TestSidePanel::homePageAddress()
 }
 
 QTEST_MAIN(TestSidePanel)
-#include "tests/ui/offscreen.h"
 #include "tst_sidepanel.moc"
