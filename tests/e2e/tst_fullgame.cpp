@@ -1,4 +1,4 @@
-// A whole game on the real program, played as a child plays: turn cards, remember the faces
+// Whole games on the real program, played as a child plays: turn cards, remember the faces
 // seen on the screen, find the pairs, enter a name for the high score. The test sees only
 // screenshots and speaks only X input; it never looks into the game.
 #include "tests/e2e/e2e.h"
@@ -16,6 +16,7 @@ constexpr QPoint Form5Ok(230 + 114 + 37, 192 + 131 + 12);
 constexpr QPoint Form4Edit(230 + 57 + 90, 192 + 103 + 12);
 constexpr QPoint Form4Ok(230 + 112 + 37, 192 + 138 + 12);
 constexpr QPoint Form3Continue(230 + 102 + 50, 132 + 256 + 12);
+constexpr QPoint Form6PlayAgain(230 + 178 + 37, 192 + 129 + 12);
 
 QPoint cardTopLeft(int index)
 {
@@ -62,15 +63,32 @@ int digitAt(const QImage &shot, QPoint at)
 class TestFullGame : public QObject {
     Q_OBJECT
 private slots:
-    void playToAHighScore();
+    void playAWholeGame_data();
+    void playAWholeGame();
 };
 
-void TestFullGame::playToAHighScore()
+void TestFullGame::playAWholeGame_data()
 {
+    QTest::addColumn<bool>("tableOutOfReach");
+    QTest::newRow("to a high score") << false;
+    QTest::newRow("to the game-won notice") << true;
+}
+
+void TestFullGame::playAWholeGame()
+{
+    QFETCH(bool, tableOutOfReach);
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs an X server (scripts/test starts one)");
     auto backdrop = e2e::backdrop(QColor(40, 40, 60));
     e2e::Program program;
+    if (tableOutOfReach) {
+        // A table no game can reach: the end is the game-won notice.
+        QSettings table(program.settingsFile(), QSettings::IniFormat);
+        for (int n = 1; n <= 10; ++n) {
+            table.setValue(QStringLiteral("HighScores/nev%1").arg(n), QStringLiteral("Champion"));
+            table.setValue(QStringLiteral("HighScores/pont%1").arg(n), QStringLiteral("999"));
+        }
+    }
     QVERIFY(program.start());
     const QRect screen = QApplication::primaryScreen()->geometry();
     const QPoint origin((screen.width() - 760) / 2, (screen.height() - 564) / 2);
@@ -141,8 +159,26 @@ void TestFullGame::playToAHighScore()
     }
     QCOMPARE(pairs, 24);
 
-    // Every default score reaches the table: the name entry is open now.
     QTest::qWait(800);
+    if (tableOutOfReach) {
+        QFile stored(program.settingsFile());
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        const QByteArray before = stored.readAll();
+        stored.close();
+        e2e::click(origin + Form6PlayAgain);
+        QTest::qWait(500);
+        const QImage fresh = e2e::screenshot();
+        for (int i = 1; i <= 48; ++i)
+            QCOMPARE(faceOf(fresh, origin, i), back);
+        for (int x : {668, 693, 718})
+            QCOMPARE(digitAt(fresh, origin + QPoint(x, 229)), 0);
+        QCOMPARE(digitAt(fresh, origin + QPoint(668, 145)), 3);
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), before); // nothing is stored for a game that did not qualify
+        QCOMPARE(program.process().state(), QProcess::Running);
+        return;
+    }
+    // Every default score reaches the table: the name entry is open now.
     const QImage atEnd = e2e::screenshot();
     int score = 0;
     for (int x : {668, 693, 718}) {
