@@ -172,7 +172,12 @@ void TestFullGame::playAWholeGame()
             QCOMPARE(faceOf(fresh, origin, i), back);
         for (int x : {668, 693, 718})
             QCOMPARE(digitAt(fresh, origin + QPoint(x, 229)), 0);
-        QCOMPARE(digitAt(fresh, origin + QPoint(668, 145)), 3);
+        // The bonus starts again at 300; the countdown ran on behind the notice, so a tick may
+        // already have fallen.
+        int bonus = 0;
+        for (int x : {668, 693, 718})
+            bonus = bonus * 10 + digitAt(fresh, origin + QPoint(x, 145));
+        QVERIFY2(bonus >= 298 && bonus <= 300, qPrintable(QString::number(bonus)));
         QVERIFY(stored.open(QIODevice::ReadOnly));
         QCOMPARE(stored.readAll(), before); // nothing is stored for a game that did not qualify
         QCOMPARE(program.process().state(), QProcess::Running);
