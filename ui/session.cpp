@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <exception>
+#include <utility>
 
 namespace ui {
 
@@ -97,11 +98,28 @@ void Session::reportError(const QString &message)
 {
     if (m_quitRequested)
         return;
+    if (m_holdErrors) {
+        m_heldErrors.append(message);
+        return;
+    }
     enterNested();
+    // Over the window the player looks at: the active one, or else any that is on the screen
+    // (without a window manager nothing may be active).
+    QWidget *over = QApplication::activeWindow();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (!over && w->isVisible() && !w->isMinimized())
+            over = w;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Pairlings"), message, QMessageBox::Ok,
-                    QApplication::activeWindow());
+                    over);
     box.exec();
     leaveNested();
+}
+
+void Session::showHeldErrors()
+{
+    m_holdErrors = false;
+    for (const QString &message : std::exchange(m_heldErrors, {}))
+        reportError(message);
 }
 
 void Session::guarded(const std::function<void()> &handler)

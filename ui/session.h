@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 
@@ -43,6 +44,11 @@ public:
 
     // The error box: captioned with the program's title; the program goes on afterwards.
     void reportError(const QString &message) override;
+    // Before the main window is on the screen there is nothing for an error box to stand over:
+    // errors raised meanwhile (a value the store could not read at start-up) are kept, and shown
+    // once the window is up.
+    void holdErrors() { m_holdErrors = true; }
+    void showHeldErrors();
 
     // Runs an event handler of the game; an error it raises ends the handler and is shown.
     // No exception crosses the toolkit's event dispatch.
@@ -81,6 +87,8 @@ private:
     int m_depth = 0;
     bool m_quitRequested = false;
     QDialog *m_openDialog = nullptr;
+    bool m_holdErrors = false;
+    QStringList m_heldErrors;
     std::function<void()> m_end;
 };
 

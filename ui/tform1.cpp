@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -154,6 +155,7 @@ TForm1::TForm1(Session &session, game::WaveOutput &sound, const std::optional<Ti
     connect(LMDMMButton2, &ImageButton::clicked, this,
             [this] { m_session.guarded([this] { m_game->homePageClick(); }); });
 
+    m_session.holdErrors();
     FormCreate();
 }
 
@@ -189,6 +191,8 @@ void TForm1::showAtStart()
          desktop.y() + std::max(0, (desktop.height() - height()) / 2));
     show();
     m_session.guarded([this] { m_game->FormShow(); });
+    // Once the window has painted, anything start-up could not read is shown over it.
+    QTimer::singleShot(0, this, [this] { m_session.showHeldErrors(); });
 }
 
 game::DialogResult TForm1::showPause()

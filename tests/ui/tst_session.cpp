@@ -106,6 +106,20 @@ void TestSession::errorsInAHandlerAreShownAndTheProgramGoesOn()
     after = true;
     QCOMPARE(shown, QStringLiteral("Pairlings|Failed to set data for 'pont1'"));
     QVERIFY(after);
+
+    // Held while there is no window to stand over, shown when asked.
+    shown.clear();
+    session.holdErrors();
+    session.reportError(QStringLiteral("Invalid data type for 'pont1'"));
+    QVERIFY(shown.isEmpty());
+    QTimer::singleShot(0, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->close();
+        }
+    });
+    session.showHeldErrors();
+    QCOMPARE(shown, QStringLiteral("Invalid data type for 'pont1'"));
 }
 
 QTEST_MAIN(TestSession)
