@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryFile>
 #include <QVariant>
 
@@ -204,6 +205,19 @@ bool hasRoomFor(const QString &file, qint64 bytes)
     return scratch.write(fill) == fill.size() && scratch.flush();
 }
 
+// QSettings locks the store with a lock file beside it while it writes. A writer killed between
+// creating that file and filling it in leaves an empty one behind, which Qt only takes for stale
+// after 30 s: the game would freeze at its next write. A lock file that no live process holds
+// (Qt holds its lock files open and locked) is removed first; a live writer is still waited for.
+void clearDeadLock(const QString &file)
+{
+    QLockFile lock(file + QStringLiteral(".lock"));
+    if (lock.tryLock(0))
+        lock.unlock();
+    else if (lock.error() == QLockFile::LockFailedError)
+        lock.removeStaleLockFile();
+}
+
 bool keyExists(QSettings &settings, const QString &group)
 {
     if (group.isEmpty())
@@ -290,6 +304,7 @@ void RegIni::WriteText(const QString &key, const QString &name, const QString &t
                                6 * (group.size() + name.size() + text.size()) + 256;
         if (!hasRoomFor(m_location, newSize))
             throw StoreError(failure);
+        clearDeadLock(m_location);
     }
 
     // A QSettings object keeps the first error it meets, and Qt 6.4 flags a harmless UTF-8

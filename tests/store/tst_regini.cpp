@@ -531,11 +531,15 @@ void TestRegIni::damagedFile()
 
 void TestRegIni::killedWriterLeavesReadableFile()
 {
+    // A writer killed between creating its lock file and filling it in leaves an empty one. It
+    // must not hold up the next writer: Qt itself would wait 30 s for it to go stale.
+    writeFile(iniFile() + QStringLiteral(".lock"), "");
+
     for (int round = 0; round < 6; ++round) {
         QProcess writer;
         writer.start(QStringLiteral(STORE_WRITER), {iniFile()});
         QVERIFY2(writer.waitForStarted(), qPrintable(writer.errorString()));
-        QVERIFY2(writer.waitForReadyRead(20000), writer.readAllStandardError().constData());
+        QVERIFY2(writer.waitForReadyRead(10000), writer.readAllStandardError().constData());
         QThread::msleep(QRandomGenerator::global()->bounded(1, 60));
         writer.kill();
         QVERIFY(writer.waitForFinished());
