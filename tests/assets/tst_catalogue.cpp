@@ -1,0 +1,227 @@
+// The catalogue's facts: list sizes, picture sizes, key colours and corner shapes, and the
+// windows' shapes as the region blocks carry them.
+#include "assets/catalogue.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTest>
+#include <QtEndian>
+
+#include <set>
+#include <utility>
+
+namespace {
+
+QRgb rgb(int r, int g, int b)
+{
+    return qRgb(r, g, b) & 0xffffff;
+}
+
+QByteArray regionBlock(const QString &form)
+{
+    QFile file(QStringLiteral(":/assets/regions/%1.rgn").arg(form));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The key-coloured pixels of a picture, as (x, y) pairs.
+std::set<std::pair<int, int>> keyPixels(const QImage &picture)
+{
+    const QRgb key = assets::keyColour(picture) & 0xffffff;
+    std::set<std::pair<int, int>> pixels;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if ((picture.pixel(x, y) & 0xffffff) == key)
+                pixels.insert({x, y});
+    return pixels;
+}
+
+} // namespace
+
+class TestCatalogue : public QObject {
+    Q_OBJECT
+private slots:
+    void lists_data();
+    void lists();
+    void cardCorners();
+    void buttonSurroundsAreOneShape();
+    void digitsAreOpaqueCream();
+    void windowShapes_data();
+    void windowShapes();
+    void mainWindowOutline_data();
+    void mainWindowOutline();
+    void sharedPictures();
+};
+
+void TestCatalogue::lists_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("key"); // -1: drawn opaque
+    QTest::newRow("card faces") << "kepek" << 25 << 0 << 24 << QSize(74, 86)
+                                << int(rgb(255, 0, 255));
+    QTest::newRow("card backs") << "hatlapok" << 3 << 0 << 2 << QSize(74, 86)
+                                << int(rgb(255, 0, 255));
+    QTest::newRow("window discs") << "gombok" << 18 << 0 << 3 << QSize(20, 20)
+                                  << int(rgb(154, 110, 30));
+    QTest::newRow("round buttons")
+        << "gombok" << 18 << 4 << 17 << QSize(40, 40) << int(rgb(255, 0, 255));
+    QTest::newRow("digits") << "szamjegyek" << 10 << 0 << 9 << QSize(16, 20) << -1;
+}
+
+void TestCatalogue::lists()
+{
+    QFETCH(QString, list);
+    QFETCH(int, count);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(QSize, size);
+    QFETCH(int, key);
+    const auto &catalogue = assets::Catalogue::instance();
+    const QMap<QString, const QList<QPixmap> *> lists{{"kepek", &catalogue.kepek()},
+                                                      {"hatlapok", &catalogue.hatlapok()},
+                                                      {"gombok", &catalogue.gombok()},
+                                                      {"szamjegyek", &catalogue.szamjegyek()}};
+    QCOMPARE(lists.value(list)->size(), count);
+    for (int i = first; i <= last; ++i) {
+        const QImage picture = assets::Catalogue::image(list, i);
+        QCOMPARE(picture.size(), size);
+        QCOMPARE(picture.depth(), 32); // decoded from 24-bit
+        if (key >= 0)
+            QCOMPARE(assets::keyColour(picture) & 0xffffff, QRgb(key));
+        // Transparent pictures reach the screen with their key turned into transparency.
+        QCOMPARE(lists.value(list)->at(i).hasAlphaChannel(), key >= 0);
+    }
+}
+
+// In each corner the key pixels of the five outermost rows are 5, 3, 2, 1 and 1 long, and no
+// other pixel of a card is key-coloured.
+void TestCatalogue::cardCorners()
+{
+    std::set<std::pair<int, int>> expected;
+    const int run[5] = {5, 3, 2, 1, 1};
+    for (int row = 0; row < 5; ++row)
+        for (int dx = 0; dx < run[row]; ++dx)
+            for (auto [x, y] : {std::pair{dx, row}, std::pair{73 - dx, row},
+                                std::pair{dx, 85 - row}, std::pair{73 - dx, 85 - row}})
+                expected.insert({x, y});
+    QCOMPARE(expected.size(), std::size_t(48));
+    for (const char *list : {"kepek", "hatlapok"})
+        for (int i = 0; i < (QByteArray(list) == "kepek" ? 25 : 3); ++i)
+            QVERIFY2(keyPixels(assets::Catalogue::image(QString::fromLatin1(list), i)) == expected,
+                     qPrintable(QStringLiteral("%1 %2").arg(QString::fromLatin1(list)).arg(i)));
+}
+
+void TestCatalogue::buttonSurroundsAreOneShape()
+{
+    const auto disc = keyPixels(assets::Catalogue::image(QStringLiteral("gombok"), 0));
+    QCOMPARE(disc.size(), std::size_t(84));
+    for (int i = 1; i <= 3; ++i)
+        QCOMPARE(keyPixels(assets::Catalogue::image(QStringLiteral("gombok"), i)), disc);
+    const auto ring = keyPixels(assets::Catalogue::image(QStringLiteral("gombok"), 4));
+    QCOMPARE(ring.size(), std::size_t(390));
+    for (int i = 5; i <= 17; ++i)
+        QCOMPARE(keyPixels(assets::Catalogue::image(QStringLiteral("gombok"), i)), ring);
+    // The small buttons test the pointer against white, which their faces must not contain.
+    for (int i = 0; i <= 3; ++i) {
+        const QImage face = assets::Catalogue::image(QStringLiteral("gombok"), i);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                QVERIFY((face.pixel(x, y) & 0xffffff) != 0xffffff);
+    }
+}
+
+// The glyphs merge with the cream slots: their ground is the slots' cream, with no key colour.
+void TestCatalogue::digitsAreOpaqueCream()
+{
+    const QRgb cream = rgb(248, 243, 224);
+    for (int d = 0; d <= 9; ++d) {
+        const QImage glyph = assets::Catalogue::image(QStringLiteral("szamjegyek"), d);
+        for (int x = 0; x < 16; ++x) {
+            QCOMPARE(glyph.pixel(x, 0) & 0xffffff, cream);
+            QCOMPARE(glyph.pixel(x, 19) & 0xffffff, cream);
+        }
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const QRgb px = glyph.pixel(x, y) & 0xffffff;
+                QVERIFY(px != rgb(255, 0, 255) && px != rgb(253, 0, 253));
+            }
+    }
+}
+
+void TestCatalogue::windowShapes_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<QRect>("bounds");
+    QTest::newRow("main") << "form1" << QSize(760, 564) << int(rgb(253, 0, 253)) << 1136
+                          << QRect(0, 0, 760, 564);
+    for (const char *form : {"form2", "form4", "form5", "form6", "form9"})
+        QTest::newRow(form) << form << QSize(300, 180) << int(rgb(255, 0, 255)) << 1408
+                            << QRect(0, 1, 300, 179);
+    for (const char *form : {"form3", "form7"})
+        QTest::newRow(form) << form << QSize(300, 300) << int(rgb(253, 0, 253)) << 1408
+                            << QRect(0, 1, 300, 299);
+}
+
+// The shape is exactly the skin's pixels that are not its key colour.
+void TestCatalogue::windowShapes()
+{
+    QFETCH(QString, form);
+    QFETCH(QSize, size);
+    QFETCH(int, key);
+    QFETCH(int, bytes);
+    QFETCH(QRect, bounds);
+    const QImage skin = assets::Catalogue::instance().skin(form).toImage();
+    QCOMPARE(skin.size(), size);
+    const QByteArray block = regionBlock(form);
+    QCOMPARE(qFromLittleEndian<qint32>(block.constData()), bytes);
+    QCOMPARE(block.size(), bytes + 4);
+    const QRegion region = assets::Catalogue::instance().region(form);
+    QCOMPARE(region.boundingRect(), bounds);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const bool window = (skin.pixel(x, y) & 0xffffff) != QRgb(key);
+            if (region.contains(QPoint(x, y)) != window)
+                QFAIL(qPrintable(QStringLiteral("%1 at %2, %3").arg(form).arg(x).arg(y)));
+        }
+}
+
+void TestCatalogue::mainWindowOutline_data()
+{
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<bool>("inside");
+    QTest::newRow("left edge below the corner") << QPoint(0, 27) << true;
+    QTest::newRow("right edge above the narrowing") << QPoint(759, 251) << true;
+    QTest::newRow("right edge where it narrows") << QPoint(759, 252) << false;
+    QTest::newRow("beside the lower panel") << QPoint(711, 400) << false;
+    QTest::newRow("last pixel of the lower panel") << QPoint(709, 400) << true;
+    QTest::newRow("top-left corner") << QPoint(0, 0) << false;
+    QTest::newRow("the board") << QPoint(300, 300) << true;
+}
+
+void TestCatalogue::mainWindowOutline()
+{
+    QFETCH(QPoint, point);
+    QFETCH(bool, inside);
+    QCOMPARE(assets::Catalogue::instance().region(QStringLiteral("form1")).contains(point), inside);
+}
+
+// Pictures are decoded once and shared: handing one out copies no pixels.
+void TestCatalogue::sharedPictures()
+{
+    const auto &catalogue = assets::Catalogue::instance();
+    QCOMPARE(&catalogue, &assets::Catalogue::instance());
+    const QPixmap copy = catalogue.hatlapok().at(2);
+    QCOMPARE(copy.cacheKey(), catalogue.hatlapok().at(2).cacheKey());
+    QCOMPARE(catalogue.hangok().size(), 5);
+    for (const assets::Sound &sound : catalogue.hangok())
+        QVERIFY(sound.data && QByteArray(sound.data, 4) == "RIFF");
+}
+
+QTEST_MAIN(TestCatalogue)
+#include "tst_catalogue.moc"
