@@ -4,8 +4,7 @@
 // Prints one line per batch: turn_us <µs per turn> window_us <µs per whole window>.
 #include "game/game.h"
 #include "ui/cardview.h"
-#include "ui/session.h"
-#include "ui/tform1.h"
+#include "ui/program.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,15 +29,17 @@ int main(int argc, char **argv)
     constexpr int Turns = 500;
     constexpr int Grabs = 50;
 
-    ui::Session session;
     SilentOutput sound;
-    ui::TForm1 form(session, sound);
-    form.showAtStart();
+    ui::Program::Options options;
+    options.sound = &sound;
+    ui::Program program(options);
+    ui::TForm1 &form = *program.Form1;
+    program.showAtStart();
     QElapsedTimer up;
     up.start();
     while (!(form.windowHandle() && form.windowHandle()->isExposed()) && up.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-    session.Delay(300);
+    program.session().Delay(300);
 
     game::TKartya &card = form.game().board().card(1);
     ui::CardView *view = form.cardView(1);

@@ -168,6 +168,11 @@ void Game::Timer1Timer()
         m_counters.SetBonus(m_counters.Bonus() - 1);
 }
 
+void Game::Image1Click()
+{
+    ShowHighScores();
+}
+
 void Game::ShowHighScores()
 {
     m_platform.timer1.switchOff();
@@ -184,21 +189,21 @@ void Game::Image3Click()
     m_regIni->WriteFlag(store::SettingsKey, SoundValue, m_soundOn);
 }
 
-void Game::pauseClick()
+void Game::Image2Click()
 {
     m_platform.timer1.switchOff();
     if (m_platform.dialogs.showPause() == DialogResult::Ok)
         m_platform.timer1.switchOn();
 }
 
-void Game::aboutClick()
+void Game::LMDMMButton1Click()
 {
     m_platform.timer1.switchOff();
     m_platform.dialogs.showAbout();
     m_platform.timer1.switchOn();
 }
 
-void Game::homePageClick()
+void Game::Image5Click()
 {
     m_platform.timer1.switchOff();
     m_platform.desktop.openHomePage();

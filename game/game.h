@@ -44,14 +44,19 @@ public:
     // A click on a card, from its control.
     void cardClicked(TKartya &card);
 
-    // The side panel and the timer.
+    // The side panel and the timer. The handlers keep the names they have always had, which
+    // match their controls only in part: Image1Click serves High scores, Image2Click Pause and
+    // Image5Click Visit homepage.
     void newClick();
     void Timer1Timer();
-    void ShowHighScores();
+    void Image1Click();
     void Image3Click();
-    void pauseClick();
-    void aboutClick();
-    void homePageClick();
+    void Image2Click();
+    void LMDMMButton1Click();
+    void Image5Click();
+
+    // The high-score table, from the High scores button and from the end of a game.
+    void ShowHighScores();
 
     void PlaySound(int n);
 

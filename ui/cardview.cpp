@@ -24,7 +24,8 @@ const QPixmap &pictureOf(game::PictureRef picture)
     return none;
 }
 
-CardView::CardView(QWidget *window, game::TKartya &card) : QWidget(window), m_card(card)
+CardView::CardView(QWidget *window, game::TKartya &card, Session &session)
+    : QWidget(window), m_card(card), m_session(session)
 {
     setObjectName(QStringLiteral("card"));
     hide();
@@ -56,7 +57,7 @@ void CardView::mouseReleaseEvent(QMouseEvent *event)
                        rect().contains(event->position().toPoint());
     m_pressed = false;
     if (click)
-        Session::instance().guarded([this] { m_card.Click(); });
+        m_session.guarded([this] { m_card.Click(); });
 }
 
 } // namespace ui

@@ -7,10 +7,13 @@
 
 namespace ui {
 
+class Session;
+
 class CardView : public QWidget {
     Q_OBJECT
 public:
-    CardView(QWidget *window, game::TKartya &card);
+    // Clicks reach the card through the session's guard, as every handler does.
+    CardView(QWidget *window, game::TKartya &card, Session &session);
 
     game::TKartya &card() const { return m_card; }
     // Takes the card's picture, place and visibility; the repaint follows on the next round of
@@ -24,6 +27,7 @@ protected:
 
 private:
     game::TKartya &m_card;
+    Session &m_session;
     bool m_pressed = false;
 };
 

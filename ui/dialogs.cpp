@@ -15,14 +15,6 @@
 
 namespace ui {
 
-TForm2 *Form2 = nullptr;
-TForm3 *Form3 = nullptr;
-TForm4 *Form4 = nullptr;
-TForm5 *Form5 = nullptr;
-TForm6 *Form6 = nullptr;
-TForm7 *Form7 = nullptr;
-TForm9 *Form9 = nullptr;
-
 namespace {
 
 // A push button in the application's own style. With no default button in any dialog, Enter
@@ -296,28 +288,6 @@ TForm9::TForm9(QWidget *mainWindow)
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
     setTabOrder(Button1, Button2);
-}
-
-void createDialogs(QWidget *mainWindow)
-{
-    Form2 = new TForm2(mainWindow);
-    Form3 = new TForm3(mainWindow);
-    Form4 = new TForm4(mainWindow);
-    Form5 = new TForm5(mainWindow);
-    Form6 = new TForm6(mainWindow);
-    Form7 = new TForm7(mainWindow);
-    Form9 = new TForm9(mainWindow);
-}
-
-void forgetDialogs()
-{
-    Form2 = nullptr;
-    Form3 = nullptr;
-    Form4 = nullptr;
-    Form5 = nullptr;
-    Form6 = nullptr;
-    Form7 = nullptr;
-    Form9 = nullptr;
 }
 
 } // namespace ui

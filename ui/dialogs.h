@@ -134,17 +134,4 @@ public:
     QPushButton *Button2 = nullptr;
 };
 
-extern TForm2 *Form2;
-extern TForm3 *Form3;
-extern TForm4 *Form4;
-extern TForm5 *Form5;
-extern TForm6 *Form6;
-extern TForm7 *Form7;
-extern TForm9 *Form9;
-
-// Creates the seven dialogs, hidden, in their order of creation, owned by the main window.
-void createDialogs(QWidget *mainWindow);
-// Forgets them once the main window that owned them is gone.
-void forgetDialogs();
-
 } // namespace ui

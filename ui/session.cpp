@@ -28,21 +28,7 @@ std::optional<quint64> MonotonicClock::performanceCounter() const
     return quint64(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-namespace {
-Session *theSession = nullptr;
-}
-
-Session::Session(QObject *parent) : QObject(parent), m_end([] { QCoreApplication::exit(0); })
-{
-    m_clock.start();
-    theSession = this;
-}
-
-Session &Session::instance()
-{
-    Q_ASSERT(theSession);
-    return *theSession;
-}
+Session::Session(QObject *parent) : QObject(parent), m_end([] { QCoreApplication::exit(0); }) {}
 
 void Session::enterNested()
 {
@@ -61,7 +47,9 @@ void Session::leaveNested()
 void Session::Delay(qint32 ms)
 {
     enterNested();
-    const qint64 start = m_clock.elapsed();
+    const quint32 start = m_clock.tickCount();
+    // Differences of the wrapping millisecond count stay right across its wrap.
+    auto left = [&] { return qint64(ms) - qint64(quint32(m_clock.tickCount() - start)); };
     // A timer at the deadline wakes the blocking wait below; in between the processor sleeps
     // until an event arrives. The deadline is measured, so neither an early wake-up nor a dialog
     // opened meanwhile can end the wait before its time.
@@ -71,10 +59,9 @@ void Session::Delay(qint32 ms)
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    for (qint64 left = ms - (m_clock.elapsed() - start); left > 0;
-         left = ms - (m_clock.elapsed() - start)) {
+    for (qint64 remaining = left(); remaining > 0; remaining = left()) {
         if (!wake.isActive())
-            wake.start(int(left));
+            wake.start(int(remaining));
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     leaveNested();

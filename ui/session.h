@@ -1,6 +1,6 @@
-// The program's session: the clock, the waits that keep the user interface alive, modal showing,
-// the error box, and ending the program cleanly even when the end is asked for in the middle of
-// a pair judgement.
+// The program's session: the one clock, the waits that keep the user interface alive, modal
+// showing, the error box, and ending the program cleanly even when the end is asked for in the
+// middle of a pair judgement.
 #pragma once
 
 #include "game/platform.h"
@@ -32,7 +32,8 @@ class Session : public QObject, public game::Waiter, public game::ErrorReporter 
 public:
     explicit Session(QObject *parent = nullptr);
 
-    static Session &instance();
+    // The program's clock: behind the deals, and what the waits measure their time by.
+    const game::Clock &clock() const { return m_clock; }
 
     // Waits on the event loop until ms have passed: timers, paints, clicks and dialogs are
     // served meanwhile, and the processor sleeps between events.
@@ -83,7 +84,7 @@ private:
     void enterNested();
     void leaveNested();
 
-    QElapsedTimer m_clock;
+    MonotonicClock m_clock;
     int m_depth = 0;
     bool m_quitRequested = false;
     QDialog *m_openDialog = nullptr;

@@ -1,17 +1,13 @@
 // The main window: the skinned board with its 48 cards, the side panel, and the two small window
-// buttons. It owns the game and is the one place where the game's signals meet the widgets.
+// buttons. It is the one place where the game's signals meet the widgets.
 #pragma once
 
 #include "game/game.h"
-#include "ui/homepage.h"
 #include "ui/session.h"
-#include "ui/timer1.h"
 
 #include <QWidget>
 
 #include <array>
-#include <memory>
-#include <optional>
 
 namespace ui {
 
@@ -20,48 +16,22 @@ class HintWindow;
 class ImageButton;
 class PictureControl;
 class Skin;
+class Timer1;
 
-class TForm1 : public QWidget, public game::Dialogs, public game::Desktop {
+class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    // Where the game's time comes from: the clock behind the deals, the waits of a pair judgement
-    // and the one-second timer. The program takes a monotonic clock, the session's waits and
-    // Timer1; a test passes virtual ones, so that hours of play take seconds, and delivers the
-    // timer's ticks to game().Timer1Timer() itself.
-    struct Time {
-        const game::Clock &clock;
-        game::Waiter &waiter;
-        game::Timer &timer;
-    };
-
-    // Creating the main window runs its creation handler, and so the game's start-up.
-    TForm1(Session &session, game::WaveOutput &sound, QWidget *parent = nullptr);
-    TForm1(Session &session, game::WaveOutput &sound, const Time &time, QWidget *parent = nullptr);
+    // Creating the main window runs its creation handler, and so the game's start-up. timer1 is
+    // the program's one-second timer, whose ticks run Timer1Timer; a test that drives the time
+    // itself passes none and delivers the ticks to the game on its own.
+    TForm1(Session &session, game::Game &game, Timer1 *timer1, QWidget *parent = nullptr);
     ~TForm1() override;
 
-    game::Game &game() { return *m_game; }
-    game::Timer &timer() { return m_timer; }
+    game::Game &game() { return m_game; }
     CardView *cardView(int index) const { return m_cardViews.at(std::size_t(index - 1)); }
 
     // Places the window centred on the desktop and shows it, then runs FormShow.
     void showAtStart();
-
-    // game::Dialogs
-    game::DialogResult showPause() override;
-    game::DialogResult showHighScores(const QList<store::TRekord> &table) override;
-    game::DialogResult showNameEntry(qint32 score, QString &name) override;
-    game::DialogResult showUnicornBonus(qint32 bonus) override;
-    game::DialogResult showGameWon(qint32 score) override;
-    game::DialogResult showAbout() override;
-    game::DialogResult showNewGame() override;
-
-    // game::Desktop
-    // Opens the home page address of the settings, or the default one, when it is a web address;
-    // anything else is silently not opened, and so is a page the desktop fails to open.
-    void openHomePage() override;
-    // Replaces what hands the address to the desktop (the browser), for tests.
-    void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
-    void terminate() override;
 
     // Controls, in creation order (which is also their drawing order).
     Skin *CoolForm1 = nullptr;
@@ -82,20 +52,18 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    TForm1(Session &session, game::WaveOutput &sound, const std::optional<Time> &time,
-           QWidget *parent);
+    void createWindowButtons();
+    ImageButton *addWindowButton(const char *name, int left, int face, int hover);
+    void createCounters();
+    void createSidePanel();
+    void connectGame(Timer1 *timer1);
     void FormCreate();
+    // Runs a handler of the game's behind the session's guard.
+    void run(void (game::Game::*handler)());
 
     Session &m_session;
-    MonotonicClock m_clock;
-    // The program's own timer; none when the time comes from outside.
-    std::unique_ptr<Timer1> m_timer1;
-    game::Timer &m_timer;
-    std::unique_ptr<game::Game> m_game;
-    UrlOpener m_openUrl;
+    game::Game &m_game;
     std::array<CardView *, game::Board::CardCount> m_cardViews{};
 };
-
-extern TForm1 *Form1;
 
 } // namespace ui

@@ -247,7 +247,7 @@ void TestGame::pauseDuringAWaitKeepsTheCardsUp()
         w.advance(5000);
         QVERIFY(w.game.board().card(a).FaceUp && w.game.board().card(b).FaceUp);
     };
-    w.duringWait = [&](qint32) { w.game.pauseClick(); };
+    w.duringWait = [&](qint32) { w.game.Image2Click(); };
     w.click(a);
     w.click(b);
     QCOMPARE(w.dialogs.shown, QStringList{QStringLiteral("pause")});
@@ -452,13 +452,13 @@ void TestGame::timerTable()
         w.advance(3000); // stopped: no ticks while the dialog is open
     };
     if (action == QStringLiteral("pause"))
-        w.game.pauseClick();
+        w.game.Image2Click();
     else if (action == QStringLiteral("homepage"))
-        w.game.homePageClick();
+        w.game.Image5Click();
     else if (action == QStringLiteral("about"))
-        w.game.aboutClick();
+        w.game.LMDMMButton1Click();
     else if (action == QStringLiteral("highscores"))
-        w.game.ShowHighScores();
+        w.game.Image1Click();
     else
         w.game.newClick();
     QCOMPARE(w.dialogs.shown, QStringList{dialog});

@@ -1,10 +1,7 @@
 // Pictures of the dialogs that only the end of a game opens (the name entry, the unicorn bonus and
 // the game-won notice), each drawn over the real main window as the player would see it.
 // Usage: dialogshots OUTPUT-DIR   (on the offscreen platform, in a throw-away home)
-#include "assets/catalogue.h"
-#include "ui/dialogs.h"
-#include "ui/session.h"
-#include "ui/tform1.h"
+#include "ui/program.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,30 +49,28 @@ bool shoot(QWidget &main, QDialog &dialog, const QString &file)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Pairlings"));
-    QApplication::setOrganizationName(QStringLiteral("Quillbrook"));
+    ui::Program::describeApplication();
     if (argc < 2) {
         std::fprintf(stderr, "usage: dialogshots OUTPUT-DIR\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
 
-    ui::Session session;
     SilentOutput sound;
-    ui::TForm1 form1(session, sound);
-    ui::TForm4 form4(&form1);
-    ui::TForm5 form5(&form1);
-    ui::TForm6 form6(&form1);
-    form1.showAtStart();
+    ui::Program::Options options;
+    options.sound = &sound;
+    ui::Program program(options);
+    program.showAtStart();
+    ui::TForm1 &form1 = *program.Form1;
     if (!QTest::qWaitForWindowExposed(&form1))
         return 1;
 
-    form4.setScore(415);
-    form4.setName(QStringLiteral("Anonymous"));
-    form5.Tag = 268;
-    form6.setScore(87);
-    bool ok = shoot(form1, form4, out.filePath(QStringLiteral("dialog-form4.png")));
-    ok = shoot(form1, form5, out.filePath(QStringLiteral("dialog-form5.png"))) && ok;
-    ok = shoot(form1, form6, out.filePath(QStringLiteral("dialog-form6.png"))) && ok;
+    program.Form4->setScore(415);
+    program.Form4->setName(QStringLiteral("Anonymous"));
+    program.Form5->Tag = 268;
+    program.Form6->setScore(87);
+    bool ok = shoot(form1, *program.Form4, out.filePath(QStringLiteral("dialog-form4.png")));
+    ok = shoot(form1, *program.Form5, out.filePath(QStringLiteral("dialog-form5.png"))) && ok;
+    ok = shoot(form1, *program.Form6, out.filePath(QStringLiteral("dialog-form6.png"))) && ok;
     return ok ? 0 : 1;
 }

@@ -12,11 +12,10 @@
 #include "tests/ui/offscreen.h"
 #include "tests/watchdog.h"
 #include "ui/cardview.h"
-#include "ui/dialogs.h"
 #include "ui/imagebutton.h"
 #include "ui/picturecontrol.h"
+#include "ui/program.h"
 #include "ui/session.h"
-#include "ui/tform1.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,6 +24,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -38,31 +38,33 @@ public:
     void PlayWave(int) override {}
 };
 
-// The program as ui/main.cpp builds it, on the monkey's clock and waits: the session, the
-// one-second timer, the main window, then the seven dialogs. Ending the program only marks it
-// ended, so the test can start it again.
+// The program as ui/main.cpp builds it, on the monkey's clock and waits. Ending the program only
+// marks it ended, so the test can start it again.
 struct Program {
     Program(game::WaveOutput &sound, testing::VirtualClock &clock, game::Waiter &waiter)
-        : timer(clock)
+        : timer(clock), ui(options(sound, clock, waiter)), session(ui.session()), form1(ui.Form1)
     {
         session.setEnding([this] { ended = true; });
-        form1 =
-            std::make_unique<ui::TForm1>(session, sound, ui::TForm1::Time{clock, waiter, timer});
-        ui::createDialogs(form1.get());
-        // No browser: the monkey visits the home page often.
-        form1->setUrlOpener([](const QUrl &) { return true; });
-        form1->showAtStart();
-    }
-    ~Program()
-    {
-        form1.reset();
-        ui::forgetDialogs();
+        ui.showAtStart();
     }
 
-    ui::Session session;
     testing::VirtualTimer timer;
-    std::unique_ptr<ui::TForm1> form1;
+    ui::Program ui;
+    ui::Session &session;
+    ui::TForm1 *const form1;
     bool ended = false;
+
+private:
+    ui::Program::Options options(game::WaveOutput &sound, testing::VirtualClock &clock,
+                                 game::Waiter &waiter)
+    {
+        ui::Program::Options o;
+        o.sound = &sound;
+        o.time.emplace(ui::Program::Time{clock, waiter, timer});
+        // No browser: the monkey visits the home page often.
+        o.openUrl = [](const QUrl &) { return true; };
+        return o;
+    }
 };
 
 const QEvent::Type StepEvent = QEvent::Type(QEvent::registerEventType());
@@ -186,7 +188,7 @@ private:
         // The dialog this step acts in is the innermost loop; it is still running when the step
         // has closed it, and so is the judgement that opened the unicorn's.
         QWidget *modal = QApplication::activeModalWidget();
-        const bool inUnicornDialog = modal == ui::Form5;
+        const bool inUnicornDialog = modal == m_program->ui.Form5;
         if (modal && modal != m_modalBefore)
             ++m_dialogsSeen[modal->objectName().isEmpty() ? QStringLiteral("message box")
                                                           : modal->objectName()];
@@ -235,7 +237,7 @@ private:
             return popup;
         if (QWidget *modal = QApplication::activeModalWidget())
             return modal;
-        return m_program->form1.get();
+        return m_program->form1;
     }
 
     // One event, as the window system would deliver it.
@@ -548,7 +550,8 @@ private:
                    shows(form1.ub3, bonus % 10),
                QStringLiteral("the bonus display does not show %1").arg(bonus));
         // The dialogs that stop the countdown keep it stopped while they are open.
-        const QDialog *stopping[] = {ui::Form2, ui::Form3, ui::Form7, ui::Form9};
+        const ui::Program &program = m_program->ui;
+        const QDialog *stopping[] = {program.Form2, program.Form3, program.Form7, program.Form9};
         for (const QDialog *stops : stopping) {
             expect(!stops->isVisible() || !m_program->timer.isOn(),
                    QStringLiteral("the countdown runs while %1 is open").arg(stops->objectName()));

@@ -5,14 +5,13 @@
 #include "store/regini.h"
 #include "tests/ui/offscreen.h"
 #include "ui/cardview.h"
-#include "ui/dialogs.h"
 #include "ui/hintwindow.h"
 #include "ui/homepage.h"
 #include "ui/imagebutton.h"
 #include "ui/picturecontrol.h"
+#include "ui/program.h"
 #include "ui/session.h"
 #include "ui/skin.h"
-#include "ui/tform1.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -106,45 +105,43 @@ void click(QWidget *w, QPoint p = QPoint(20, 20))
     release(w, p);
 }
 
-// The main window with its dialogs, built as the program builds them, with the browser replaced
-// by a recorder that reports failure (as a desktop without a browser does).
+// The program as ui/main.cpp builds it, silent, with the browser replaced by a recorder that
+// reports failure (as a desktop without a browser does).
 class Program {
 public:
-    Program()
-    {
-        form1 = std::make_unique<ui::TForm1>(session, sound);
-        ui::createDialogs(form1.get());
-        form1->setUrlOpener([this](const QUrl &url) {
-            opened.append(url);
-            return false;
-        });
-        form1->showAtStart();
-    }
-    ~Program()
-    {
-        form1.reset();
-        ui::forgetDialogs();
-    }
+    Program() : ui(options()), form1(ui.Form1) { ui.showAtStart(); }
     QWidget *dialog(int form) const
     {
         switch (form) {
         case 2:
-            return ui::Form2;
+            return ui.Form2;
         case 3:
-            return ui::Form3;
+            return ui.Form3;
         case 7:
-            return ui::Form7;
+            return ui.Form7;
         case 9:
-            return ui::Form9;
+            return ui.Form9;
         default:
             return nullptr;
         }
     }
 
-    ui::Session session;
     SilentOutput sound;
-    std::unique_ptr<ui::TForm1> form1;
     QList<QUrl> opened;
+    ui::Program ui;
+    ui::TForm1 *const form1;
+
+private:
+    ui::Program::Options options()
+    {
+        ui::Program::Options o;
+        o.sound = &sound;
+        o.openUrl = [this](const QUrl &url) {
+            opened.append(url);
+            return false;
+        };
+        return o;
+    }
 };
 
 // The first pixel of a face's row that is not transparent, from the left: the outer edge of the
@@ -306,7 +303,7 @@ void TestSidePanel::pressOnTransparentPixelDoesNotDragWindow()
 {
     Program p;
     DialogScript script;
-    QWidget *form1 = p.form1.get();
+    QWidget *form1 = p.form1;
     QVERIFY(QTest::qWaitForWindowExposed(form1));
     auto drag = [&](QPoint from) {
         const QPoint start = form1->pos();
@@ -327,7 +324,7 @@ void TestSidePanel::pressOnTransparentPixelDoesNotDragWindow()
 void TestSidePanel::exitToMinimizeRestoresExitFirst()
 {
     Program p;
-    QVERIFY(QTest::qWaitForWindowExposed(p.form1.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(p.form1));
     ui::ImageButton *kilep = p.form1->gomb_kilep;
     ui::ImageButton *kicsinyit = p.form1->gomb_kicsinyit;
     QStringList seen;
@@ -401,16 +398,16 @@ void TestSidePanel::buttonActions()
     QFETCH(bool, timerAfter);
     Program p;
     DialogScript script;
-    QVERIFY(QTest::qWaitForWindowExposed(p.form1.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(p.form1));
     auto *target = p.form1->findChild<QWidget *>(control);
     QVERIFY(target);
     if (!timerBefore)
-        p.form1->timer().switchOff();
+        p.ui.timer().switchOff();
     const bool soundBefore = p.form1->game().SoundOn();
 
     bool timerWhileOpen = true;
     if (form)
-        script.expect(ok, [&] { timerWhileOpen = p.form1->timer().isOn(); });
+        script.expect(ok, [&] { timerWhileOpen = p.ui.timer().isOn(); });
     click(target);
 
     QCOMPARE(script.unexpected, 0);
@@ -423,14 +420,14 @@ void TestSidePanel::buttonActions()
         QCOMPARE(p.form1->Image3->picture().cacheKey(),
                  assets::Catalogue::instance().gombok().at(soundBefore ? 17 : 15).cacheKey());
     }
-    QCOMPARE(p.form1->timer().isOn(), timerAfter);
+    QCOMPARE(p.ui.timer().isOn(), timerAfter);
     QCOMPARE(p.opened.size(), control == QLatin1String("LMDMMButton2") ? 1 : 0);
 }
 
 void TestSidePanel::soundSwitchTakesDoubleClickAsOne()
 {
     Program p;
-    QVERIFY(QTest::qWaitForWindowExposed(p.form1.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(p.form1));
     const bool before = p.form1->game().SoundOn();
     QTest::mouseDClick(handle(p.form1->Image3), Qt::LeftButton, {},
                        inWindow(p.form1->Image3, {20, 20}));
@@ -444,20 +441,20 @@ void TestSidePanel::panelWorksDuringPairWait()
 {
     Program p;
     DialogScript script;
-    QVERIFY(QTest::qWaitForWindowExposed(p.form1.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(p.form1));
     const game::Board &board = p.form1->game().board();
     int other = 2;
     while (board.card(other).Tag() == board.card(1).Tag())
         ++other;
 
     qint32 gateDuringWait = -1;
-    QTimer::singleShot(100, p.form1.get(), [&] {
+    QTimer::singleShot(100, p.form1, [&] {
         gateDuringWait = p.form1->game().newTag();
         click(p.form1->new_);         // refused by the gate: no dialog
         click(p.form1->LMDMMButton3); // the pause dialog opens at once
     });
     bool timerInPause = true;
-    script.expect(true, [&] { timerInPause = p.form1->timer().isOn(); });
+    script.expect(true, [&] { timerInPause = p.ui.timer().isOn(); });
 
     click(p.form1->cardView(1), {37, 43});
     QElapsedTimer waited;
@@ -466,10 +463,10 @@ void TestSidePanel::panelWorksDuringPairWait()
     QVERIFY(waited.elapsed() >= 900);
 
     QCOMPARE(gateDuringWait, 0);
-    QCOMPARE(script.shown, QList<QWidget *>{ui::Form2});
+    QCOMPARE(script.shown, QList<QWidget *>{p.ui.Form2});
     QCOMPARE(script.unexpected, 0);
     QVERIFY(!timerInPause);
-    QVERIFY(p.form1->timer().isOn());
+    QVERIFY(p.ui.timer().isOn());
     // The mismatch was judged once the wait was over.
     QVERIFY(!board.card(1).FaceUp);
     QCOMPARE(p.form1->game().newTag(), 1);
@@ -592,7 +589,7 @@ void TestSidePanel::hintsOnSidePanelControls()
     QFETCH(QString, control);
     QFETCH(QString, text);
     Program p;
-    QVERIFY(QTest::qWaitForWindowExposed(p.form1.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(p.form1));
     // The window at the desktop's right and bottom edges: the hint must still fit on it.
     const QRect s = p.form1->screen()->geometry();
     p.form1->move(s.right() + 1 - p.form1->width(), s.bottom() + 1 - p.form1->height());
@@ -611,7 +608,7 @@ void TestSidePanel::hintsOnSidePanelControls()
     QCOMPARE(hint->text(), text);
     QVERIFY(s.contains(hint->frameGeometry()));
     // Off the control, onto the skin: the hint goes.
-    moveTo(p.form1.get(), {600, 40});
+    moveTo(p.form1, {600, 40});
     QVERIFY(!hint->isVisible());
 }
 
@@ -619,7 +616,7 @@ void TestSidePanel::hintHidesByItselfAndOnPress()
 {
     Program p;
     DialogScript script;
-    QVERIFY(QTest::qWaitForWindowExposed(p.form1.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(p.form1));
     ui::HintWindow *hint = p.form1->LMDShapeHint1;
     hint->setDelays(50, 300);
     ui::ImageButton *pause = p.form1->LMDMMButton3;
@@ -632,13 +629,13 @@ void TestSidePanel::hintHidesByItselfAndOnPress()
     QTest::qWait(200);
     QVERIFY(!hint->isVisible());
     // Leaving and coming back brings it again; a press takes it away.
-    moveTo(p.form1.get(), {600, 40});
+    moveTo(p.form1, {600, 40});
     moveTo(pause, {20, 20});
     QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), 1000);
     script.expect(true);
     click(pause);
     QVERIFY(!hint->isVisible());
-    QCOMPARE(script.shown, QList<QWidget *>{ui::Form2});
+    QCOMPARE(script.shown, QList<QWidget *>{p.ui.Form2});
 }
 
 void TestSidePanel::homePageAddress_data()
@@ -691,7 +688,7 @@ void TestSidePanel::homePageAddress()
         store::RegIni().WriteText(store::SettingsKey, ui::HomepageValue, setting);
     Program p;
     DialogScript script;
-    QVERIFY(QTest::qWaitForWindowExposed(p.form1.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(p.form1));
 
     script.expect(true);
     click(p.form1->LMDMMButton2);
@@ -702,9 +699,9 @@ void TestSidePanel::homePageAddress()
         QCOMPARE(p.opened, QList<QUrl>{QUrl(opened)});
     // Opened or not, and although the desktop reported failure, nothing is said: the pause
     // dialog follows as usual and nothing else shows.
-    QCOMPARE(script.shown, QList<QWidget *>{ui::Form2});
+    QCOMPARE(script.shown, QList<QWidget *>{p.ui.Form2});
     QCOMPARE(script.unexpected, 0);
-    QVERIFY(p.form1->timer().isOn());
+    QVERIFY(p.ui.timer().isOn());
     // The program never writes the setting.
     QCOMPARE(store::RegIni().ReadText(store::SettingsKey, ui::HomepageValue, QStringLiteral("-")),
              stored ? setting : QStringLiteral("-"));

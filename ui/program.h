@@ -1,0 +1,129 @@
+// The program put together: the session, the sound output, the one-second timer, the game, the
+// main window and the seven dialogs, each handed what it needs. ui/main.cpp builds one; the tests,
+// the screenshot tool and the benchmarks build the same, with their own parts where they need
+// them. Nothing here is reachable but through this object.
+#pragma once
+
+#include "game/game.h"
+#include "store/regini.h"
+#include "ui/dialogs.h"
+#include "ui/homepage.h"
+#include "ui/session.h"
+#include "ui/tform1.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace ui {
+
+class Program;
+class Timer1;
+
+// The game's dialogs: each of the seven shown modally through the session.
+class ModalDialogs : public game::Dialogs {
+public:
+    ModalDialogs(Session &session, const Program &program) : m_session(session), m_program(program)
+    {
+    }
+    game::DialogResult showPause() override;
+    game::DialogResult showHighScores(const QList<store::TRekord> &table) override;
+    game::DialogResult showNameEntry(qint32 score, QString &name) override;
+    game::DialogResult showUnicornBonus(qint32 bonus) override;
+    game::DialogResult showGameWon(qint32 score) override;
+    game::DialogResult showAbout() override;
+    game::DialogResult showNewGame() override;
+
+private:
+    Session &m_session;
+    const Program &m_program;
+};
+
+// What the game asks of the desktop: the browser, and the end of the program.
+class DesktopSession : public game::Desktop {
+public:
+    using StoreFactory = std::function<std::unique_ptr<store::RegIni>()>;
+    DesktopSession(Session &session, StoreFactory openStore, UrlOpener openUrl)
+        : m_session(session), m_openStore(std::move(openStore)), m_openUrl(std::move(openUrl))
+    {
+    }
+    // Opens the home page address of the settings, or the default one, when it is a web address;
+    // anything else is silently not opened, and so is a page the desktop fails to open.
+    void openHomePage() override;
+    void terminate() override;
+
+private:
+    Session &m_session;
+    StoreFactory m_openStore;
+    UrlOpener m_openUrl;
+};
+
+class Program {
+public:
+    // Where the game's time comes from: the clock behind the deals, the waits of a pair judgement
+    // and the one-second timer. A test passes virtual ones, so that hours of play take seconds,
+    // and delivers the timer's ticks to game().Timer1Timer() itself.
+    struct Time {
+        const game::Clock &clock;
+        game::Waiter &waiter;
+        game::Timer &timer;
+    };
+
+    // The parts a test or a tool puts in place of the program's own; each one left empty keeps
+    // the program's.
+    struct Options {
+        // None: the sound effects, playing the catalogue's sounds.
+        game::WaveOutput *sound = nullptr;
+        // None: the session's clock and waits, and the program's own one-second timer.
+        std::optional<Time> time;
+        // None: the per-user settings store.
+        DesktopSession::StoreFactory openStore;
+        // None: the desktop's browser.
+        UrlOpener openUrl;
+    };
+
+    // Builds the program as it starts: the main window first, whose creation deals the board,
+    // then every dialog, hidden. Nothing is shown yet.
+    Program();
+    explicit Program(Options options);
+    ~Program();
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    // The application's names and icon, as the desktop knows them; once, before any window.
+    static void describeApplication();
+
+    // Shows the main window at the centre of the desktop, and with it the game.
+    void showAtStart();
+
+    Session &session() { return m_session; }
+    game::Game &game() { return *m_game; }
+    game::Timer &timer() { return m_timer; }
+
+private:
+    Session m_session;
+    // Outlives the windows, and stops any sound before the catalogue's data goes.
+    std::unique_ptr<game::WaveOutput> m_ownSound;
+    std::unique_ptr<Timer1> m_timer1;
+    game::Timer &m_timer;
+    DesktopSession::StoreFactory m_openStore;
+    ModalDialogs m_dialogs;
+    DesktopSession m_desktop;
+    // The game outlives the main window, whose cards show the game's cards.
+    std::unique_ptr<game::Game> m_game;
+    std::unique_ptr<TForm1> m_form1;
+
+public:
+    // The windows by their instance names, in their order of creation; the dialogs belong to the
+    // main window.
+    TForm1 *const Form1;
+    TForm2 *const Form2;
+    TForm3 *const Form3;
+    TForm4 *const Form4;
+    TForm5 *const Form5;
+    TForm6 *const Form6;
+    TForm7 *const Form7;
+    TForm9 *const Form9;
+};
+
+} // namespace ui
