@@ -13,15 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-class SilentOutput : public game::WaveOutput {
-public:
-    void PlayWave(int) override {}
-};
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -29,10 +20,7 @@ int main(int argc, char **argv)
     constexpr int Turns = 500;
     constexpr int Grabs = 50;
 
-    SilentOutput sound;
-    ui::Program::Options options;
-    options.sound = &sound;
-    ui::Program program(options);
+    ui::Program program;
     ui::TForm1 &form = *program.Form1;
     program.showAtStart();
     QElapsedTimer up;

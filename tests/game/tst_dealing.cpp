@@ -1,7 +1,33 @@
 // Dealing and the board: the generator, the deal's invariants, a pinned deal, and the grid.
-#include "tests/game/virtualplatform.h"
+#include "tests/support/virtualworld.h"
 
 #include <QTest>
+
+namespace {
+
+// A clock read afresh at every reseed of a deal: each reading of the counter (or, without one, of
+// the millisecond count) moves it on by step, as a real counter moves between reseeds.
+class SteppingClock : public game::Clock {
+public:
+    SteppingClock(std::optional<quint64> counter, quint32 ms, quint32 step)
+        : m_counter(counter), m_ms(ms), m_step(step)
+    {
+    }
+    quint32 tickCount() const override { return std::exchange(m_ms, m_ms + m_step); }
+    std::optional<quint64> performanceCounter() const override
+    {
+        if (!m_counter)
+            return std::nullopt;
+        return std::exchange(*m_counter, *m_counter + m_step);
+    }
+
+private:
+    mutable std::optional<quint64> m_counter;
+    mutable quint32 m_ms;
+    const quint32 m_step;
+};
+
+} // namespace
 
 class TestDealing : public QObject {
     Q_OBJECT
@@ -9,12 +35,14 @@ private slots:
     void drawBelow_data();
     void drawBelow();
     void everyDealHasTheUnicornInPlaceOfOnePair();
-    void constantClockDealIsPinned();
+    void dealIsPinned_data();
+    void dealIsPinned();
     void tickCountSeedsWithoutACounter();
     void gridCorners_data();
     void gridCorners();
     void newCardsAreFaceDownBacks();
-    void turnsRemoveAndLocks();
+    void turnsAndRemoves();
+    void lockingStopsClicks();
 };
 
 void TestDealing::drawBelow_data()
@@ -29,8 +57,7 @@ void TestDealing::drawBelow_data()
     QTest::newRow("seed 12345, 24") << 12345u << 24 << 1655067934u << 9;
     QTest::newRow("seed 1, 48") << 1u << 48 << 134775814u << 1;
     QTest::newRow("seed 1, 24") << 1u << 24 << 134775814u << 0;
-    QTest::newRow("wraps past 2^32") << 0xffffffffu << 48 << (0xffffffffu * 134775813u + 1u)
-                                     << qint32((quint64(0xffffffffu * 134775813u + 1u) * 48) >> 32);
+    QTest::newRow("wraps past 2^32") << 0xffffffffu << 48 << 4160191484u << 46;
 }
 
 void TestDealing::drawBelow()
@@ -76,28 +103,64 @@ void TestDealing::everyDealHasTheUnicornInPlaceOfOnePair()
     QCOMPARE(replaced.size(), 24);
 }
 
-// With one clock value at every reseed, every draw starts at the same slot s0: pairs 1 to 24
-// fill s0 onwards, wrapping, then the second pass fills the rest the same way.
-void TestDealing::constantClockDealIsPinned()
+void TestDealing::dealIsPinned_data()
 {
+    QTest::addColumn<std::optional<quint64>>("counter");
+    QTest::addColumn<quint32>("ms");
+    QTest::addColumn<quint32>("step");
+    QTest::addColumn<QList<qint32>>("pairs");
+    const std::optional<quint64> none;
+    QTest::newRow("counter standing at 12345")
+        << std::optional<quint64>(12345) << 0u << 0u
+        << QList<qint32>{7,  8,  9,  0,  11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
+                         23, 24, 1,  2,  3,  4,  5,  6,  7,  8,  9,  0,  11, 12, 13, 14,
+                         15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 1,  2,  3,  4,  5,  6};
+    QTest::newRow("counter standing at 0")
+        << std::optional<quint64>(0) << 0u << 0u
+        << QList<qint32>{0,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                         17, 18, 19, 20, 21, 22, 23, 24, 0,  2,  3,  4,  5,  6,  7,  8,
+                         9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+    QTest::newRow("counter moving by 1")
+        << std::optional<quint64>(1000) << 0u << 1u
+        << QList<qint32>{20, 21, 19, 22, 23, 20, 24, 1,  21, 2,  3,  22, 4,  5,  23, 6,
+                         7,  24, 8,  1,  9,  2,  3,  0,  4,  5,  11, 6,  7,  12, 8,  9,
+                         13, 0,  11, 14, 12, 13, 15, 14, 15, 16, 16, 17, 17, 18, 19, 18};
+    QTest::newRow("counter moving by 48271 across 2^32")
+        << std::optional<quint64>(0xffff0000u) << 0u << 48271u
+        << QList<qint32>{1,  17, 21, 17, 20, 13, 16, 9,  0,  5,  1,  4,  24, 8,  20, 23,
+                         16, 19, 0,  8,  11, 4,  7,  3,  15, 23, 24, 19, 15, 18, 11, 14,
+                         7,  3,  6,  10, 2,  22, 22, 18, 21, 14, 10, 13, 6,  9,  2,  5};
+    QTest::newRow("counter above 2^32: its low half seeds")
+        << std::optional<quint64>((quint64(5) << 32) | 777u) << 0u << 3u
+        << QList<qint32>{4,  7,  15, 18, 22, 5,  8,  16, 19, 6,  23, 9,  20, 17, 7,  0,
+                         18, 21, 8,  24, 11, 22, 1,  9,  12, 19, 23, 2,  0,  13, 24, 3,
+                         11, 14, 20, 1,  4,  12, 15, 2,  5,  13, 16, 21, 3,  6,  14, 17};
+    QTest::newRow("no counter, millisecond count standing at 4242")
+        << none << 4242u << 0u
+        << QList<qint32>{20, 21, 22, 23, 24, 1,  2,  0,  4,  5,  6,  7,  8,  9,  10, 11,
+                         12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 1,  2,  0,
+                         4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    QTest::newRow("no counter, millisecond count moving across its wrap")
+        << none << 0xfffffff0u << 1u
+        << QList<qint32>{16, 17, 17, 18, 19, 18, 20, 21, 19, 22, 23, 20, 24, 1,  21, 2,
+                         3,  22, 4,  5,  23, 6,  7,  24, 8,  1,  2,  9,  3,  4,  10, 5,
+                         6,  11, 7,  8,  0,  9,  10, 13, 11, 0,  14, 13, 14, 15, 15, 16};
+}
+
+void TestDealing::dealIsPinned()
+{
+    QFETCH(std::optional<quint64>, counter);
+    QFETCH(quint32, ms);
+    QFETCH(quint32, step);
+    QFETCH(QList<qint32>, pairs);
     testing::VirtualWorld world;
-    world.clock.counterFollowsTime = false;
-    world.clock.counter = 12345; // u = 9 + 1, s0 = 18 + 1
     world.game.InitGame();
-    QList<qint32> expected(49, -2);
-    for (int k = 0; k < 24; ++k)
-        expected[19 + k] = k + 1;
-    for (int k = 0; k < 6; ++k)
-        expected[43 + k] = k + 1;
-    for (int k = 0; k < 18; ++k)
-        expected[1 + k] = k + 7;
-    for (int i = 1; i <= 48; ++i)
-        if (expected[i] == 10)
-            expected[i] = 0;
-    for (int i = 1; i <= 48; ++i)
-        QCOMPARE(world.game.board().card(i).Tag(), expected[i]);
-    QCOMPARE(world.game.board().card(28).Tag(), 0);
-    QCOMPARE(world.game.board().card(4).Tag(), 0);
+    const SteppingClock clock(counter, ms, step);
+    game::Dealing(clock).DealCards(world.game.board());
+    QList<qint32> dealt;
+    for (int i = 1; i <= game::Board::CardCount; ++i)
+        dealt.append(world.game.board().card(i).Tag());
+    QCOMPARE(dealt, pairs);
 }
 
 void TestDealing::tickCountSeedsWithoutACounter()
@@ -152,7 +215,7 @@ void TestDealing::newCardsAreFaceDownBacks()
     QVERIFY(!card.hasParent());
 }
 
-void TestDealing::turnsRemoveAndLocks()
+void TestDealing::turnsAndRemoves()
 {
     testing::VirtualWorld world;
     world.game.InitGame();
@@ -175,10 +238,27 @@ void TestDealing::turnsRemoveAndLocks()
     board.TurnDown(b);
     QCOMPARE(b.Picture(), b.BackImage);
     QCOMPARE(board.LastCard, &b);
+}
+
+// Locked, no card answers a click, not even with the sound of a turn; unlocked, every card does.
+void TestDealing::lockingStopsClicks()
+{
+    testing::VirtualWorld world;
+    world.game.InitGame();
+    game::Board &board = world.game.board();
     board.LockCards();
+    for (int i = 1; i <= game::Board::CardCount; ++i) {
+        QVERIFY(!board.card(i).Clickable);
+        world.click(i);
+    }
+    QCOMPARE(board.OpenCount, quint8(0));
+    QVERIFY(world.sound.played.isEmpty());
     board.UnlockCards();
-    for (int i = 1; i <= 48; ++i)
+    for (int i = 1; i <= game::Board::CardCount; ++i)
         QVERIFY(board.card(i).Clickable);
+    world.click(5);
+    QVERIFY(board.card(5).FaceUp);
+    QCOMPARE(world.sound.played, QList<int>{game::Game::SoundTurn});
 }
 
 QTEST_GUILESS_MAIN(TestDealing)

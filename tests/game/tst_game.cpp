@@ -1,7 +1,7 @@
 // The rules in virtual time: turns and pair judging, the counters, the course of a game and the
 // one-second timer's rules, played through the real game object with scripted dialogs.
 #include "store/regini.h"
-#include "tests/game/virtualplatform.h"
+#include "tests/support/virtualworld.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -477,23 +477,13 @@ void TestGame::timerTable()
 void TestGame::storeErrorAtTheEndLeavesNewGameServing()
 {
     VirtualWorld w;
-    w.game.InitGame();
-    // The settings file's folder becomes a plain file: nothing can be written there.
-    QFile::remove(w.iniFile());
-    {
-        QFile blocker(w.iniFile());
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-    }
+    // The settings file's folder is a plain file: nothing can be written there.
     const QString dirAsFile = w.dir.filePath(QStringLiteral("blocked"));
     {
         QFile f(dirAsFile);
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
-    w.game.~Game();
-    new (&w.game) game::Game(game::Platform{
-        w.clock, w, w.timer, w.sound, w.dialogs, w.desktop, w.errors, [dirAsFile] {
-            return std::make_unique<store::RegIni>(dirAsFile + QStringLiteral("/Pairlings.ini"));
-        }});
+    w.setIniFile(dirAsFile + QStringLiteral("/Pairlings.ini"));
     w.game.InitGame();
     bool raised = false;
     try {

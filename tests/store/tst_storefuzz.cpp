@@ -8,8 +8,9 @@
 // home as storefuzz-failed.ini.
 #include "store/regini.h"
 #include "store/storeerror.h"
-#include "tests/game/virtualplatform.h"
-#include "tests/watchdog.h"
+#include "tests/support/helpers.h"
+#include "tests/support/virtualworld.h"
+#include "tests/support/watchdog.h"
 
 #include <QDir>
 #include <QFile>
@@ -427,22 +428,6 @@ private:
     QRandomGenerator m_rng;
 };
 
-qint64 numberFromEnvironment(const char *name, qint64 fallback)
-{
-    bool ok = false;
-    const qint64 value = qEnvironmentVariable(name).toLongLong(&ok);
-    return ok ? value : fallback;
-}
-
-// The table as a set: equal scores may come out of the sort either way round.
-QList<store::TRekord> asSet(QList<store::TRekord> table)
-{
-    std::sort(table.begin(), table.end(), [](const store::TRekord &a, const store::TRekord &b) {
-        return a.Score != b.Score ? a.Score > b.Score : a.Name < b.Name;
-    });
-    return table;
-}
-
 // A start-up over the file: the board, the table and the one note about unreadable values.
 QString checkStartUp(const QByteArray &contents, const QList<Value> &values)
 {
@@ -496,7 +481,7 @@ QString checkStartUp(const QByteArray &contents, const QList<Value> &values)
         if (table.at(i - 1).Score < table.at(i).Score)
             return QStringLiteral("the table is not sorted");
     }
-    if (asSet(table) != asSet(expected))
+    if (testing::asSet(table) != testing::asSet(expected))
         return QStringLiteral("the table is not what the store holds");
     if (world.game.SoundOn() != soundOn)
         return QStringLiteral("the sound switch is not what the store holds");
@@ -548,8 +533,8 @@ void TestStoreFuzz::initTestCase()
 
 void TestStoreFuzz::damagedFiles()
 {
-    const auto seed = quint32(numberFromEnvironment("PAIRLINGS_STOREFUZZ_SEED", 20240611));
-    const qint64 cases = numberFromEnvironment("PAIRLINGS_STOREFUZZ_CASES", 500);
+    const auto seed = quint32(testing::numberFromEnvironment("PAIRLINGS_STOREFUZZ_SEED", 20240611));
+    const qint64 cases = testing::numberFromEnvironment("PAIRLINGS_STOREFUZZ_CASES", 500);
     qInfo("seed %u, %lld files (PAIRLINGS_STOREFUZZ_SEED, PAIRLINGS_STOREFUZZ_CASES)", seed, cases);
     testing::Watchdog hang(std::chrono::seconds(20),
                            "seed " + std::to_string(seed) + " (PAIRLINGS_STOREFUZZ_SEED)");

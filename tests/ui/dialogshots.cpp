@@ -12,11 +12,6 @@
 
 namespace {
 
-class SilentOutput : public game::WaveOutput {
-public:
-    void PlayWave(int) override {}
-};
-
 // The main window with the dialog over it, each cut to its own shape.
 QImage composite(QWidget &main, QWidget &dialog)
 {
@@ -56,10 +51,7 @@ int main(int argc, char **argv)
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
 
-    SilentOutput sound;
-    ui::Program::Options options;
-    options.sound = &sound;
-    ui::Program program(options);
+    ui::Program program;
     program.showAtStart();
     ui::TForm1 &form1 = *program.Form1;
     if (!QTest::qWaitForWindowExposed(&form1))

@@ -8,9 +8,10 @@
 // PAIRLINGS_MONKEY_TRACE=1 prints every event sent.
 #include "assets/catalogue.h"
 #include "store/regini.h"
-#include "tests/game/virtualplatform.h"
-#include "tests/ui/offscreen.h"
-#include "tests/watchdog.h"
+#include "tests/support/helpers.h"
+#include "tests/support/offscreen.h"
+#include "tests/support/programharness.h"
+#include "tests/support/watchdog.h"
 #include "ui/cardview.h"
 #include "ui/imagebutton.h"
 #include "ui/picturecontrol.h"
@@ -33,51 +34,7 @@
 
 namespace {
 
-class SilentOutput : public game::WaveOutput {
-public:
-    void PlayWave(int) override {}
-};
-
-// The program as ui/main.cpp builds it, on the monkey's clock and waits. Ending the program only
-// marks it ended, so the test can start it again.
-struct Program {
-    Program(game::WaveOutput &sound, testing::VirtualClock &clock, game::Waiter &waiter)
-        : timer(clock), ui(options(sound, clock, waiter)), session(ui.session()), form1(ui.Form1)
-    {
-        session.setEnding([this] { ended = true; });
-        ui.showAtStart();
-    }
-
-    testing::VirtualTimer timer;
-    ui::Program ui;
-    ui::Session &session;
-    ui::TForm1 *const form1;
-    bool ended = false;
-
-private:
-    ui::Program::Options options(game::WaveOutput &sound, testing::VirtualClock &clock,
-                                 game::Waiter &waiter)
-    {
-        ui::Program::Options o;
-        o.sound = &sound;
-        o.time.emplace(ui::Program::Time{clock, waiter, timer});
-        // No browser: the monkey visits the home page often.
-        o.openUrl = [](const QUrl &) { return true; };
-        return o;
-    }
-};
-
 const QEvent::Type StepEvent = QEvent::Type(QEvent::registerEventType());
-
-// The table as a set of records: the sort of the table is not stable, so a table read back may
-// hold two records of equal score the other way round.
-QList<store::TRekord> asSet(QList<store::TRekord> table)
-{
-    std::sort(table.begin(), table.end(), [](const store::TRekord &a, const store::TRekord &b) {
-        return a.Score != b.Score ? a.Score > b.Score : a.Name < b.Name;
-    });
-    return table;
-}
 
 class Monkey : public QObject, public game::Waiter {
 public:
@@ -89,7 +46,7 @@ public:
         // Starts just before the millisecond count wraps, so the waits cross the wrap early on.
         m_clock.now = 0xffffffffu - m_rng.bounded(60000u);
         m_clock.counter = m_rng.generate64();
-        m_program = std::make_unique<Program>(m_sound, m_clock, *this);
+        m_program = std::make_unique<testing::ProgramHarness>(m_clock, *this);
     }
 
     // Sends the events, then closes what is still open; false on a failure, described in
@@ -139,7 +96,7 @@ public:
     // clicking, and each pass moves the clock a little, delivering the timer's ticks.
     void Delay(qint32 ms) override
     {
-        const ui::Session::NestedLoop nested(m_program->session);
+        const ui::Session::NestedLoop nested(m_program->session());
         ++m_waiting;
         const quint32 start = m_clock.now;
         do {
@@ -166,7 +123,7 @@ private:
     // Only the outermost event loop runs: no wait, no dialog, no menu below this step.
     bool atTop() const
     {
-        return m_stepDepth == 1 && m_waiting == 0 && m_program->session.nestingDepth() == 0 &&
+        return m_stepDepth == 1 && m_waiting == 0 && m_program->session().nestingDepth() == 0 &&
                !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
     }
 
@@ -445,12 +402,12 @@ private:
     // Lets virtual time pass, delivering the one-second ticks that fall due.
     void advance(quint32 ms)
     {
-        testing::VirtualTimer &timer = m_program->timer;
+        testing::VirtualTimer &timer = m_program->virtualTimer();
         const quint32 end = m_clock.now + ms;
         while (timer.isOn() && qint32(timer.dueAt - m_clock.now) <= qint32(end - m_clock.now)) {
             m_clock.now = timer.dueAt;
             timer.dueAt += 1000;
-            m_program->session.guarded([this] { m_program->form1->game().Timer1Timer(); });
+            m_program->session().guarded([this] { m_program->form1->game().Timer1Timer(); });
         }
         m_clock.now = end;
         m_virtualMs += ms;
@@ -459,14 +416,14 @@ private:
     void restart()
     {
         const game::Game &before = m_program->form1->game();
-        const QList<store::TRekord> table = asSet(before.HighScoreList().records());
+        const QList<store::TRekord> table = testing::asSet(before.HighScoreList().records());
         const bool soundOn = before.SoundOn();
         m_program.reset();
-        m_program = std::make_unique<Program>(m_sound, m_clock, *this);
+        m_program = std::make_unique<testing::ProgramHarness>(m_clock, *this);
         ++m_restarts;
 
         const game::Game &after = m_program->form1->game();
-        expect(asSet(after.HighScoreList().records()) == table,
+        expect(testing::asSet(after.HighScoreList().records()) == table,
                QStringLiteral("the table read at start-up is not the table the game ended with"));
         expect(after.SoundOn() == soundOn,
                QStringLiteral("the sound switch was not kept over a restart"));
@@ -553,7 +510,7 @@ private:
         const ui::Program &program = m_program->ui;
         const QDialog *stopping[] = {program.Form2, program.Form3, program.Form7, program.Form9};
         for (const QDialog *stops : stopping) {
-            expect(!stops->isVisible() || !m_program->timer.isOn(),
+            expect(!stops->isVisible() || !m_program->virtualTimer().isOn(),
                    QStringLiteral("the countdown runs while %1 is open").arg(stops->objectName()));
         }
 
@@ -567,8 +524,7 @@ private:
     QRandomGenerator m_rng;
     testing::Watchdog m_hang;
     testing::VirtualClock m_clock;
-    SilentOutput m_sound;
-    std::unique_ptr<Program> m_program;
+    std::unique_ptr<testing::ProgramHarness> m_program;
     QEventLoop m_loop;
 
     qint64 m_step = 0;
@@ -592,13 +548,6 @@ private:
     QMap<QString, int> m_dialogsSeen;
 };
 
-qint64 numberFromEnvironment(const char *name, qint64 fallback)
-{
-    bool ok = false;
-    const qint64 value = qEnvironmentVariable(name).toLongLong(&ok);
-    return ok ? value : fallback;
-}
-
 } // namespace
 
 class TestMonkey : public QObject {
@@ -617,9 +566,9 @@ void TestMonkey::randomInput()
 {
     // A fresh settings file; it then lives across every restart of the run.
     QFile::remove(store::RegIni().fileName());
-    const auto seed = quint32(numberFromEnvironment("PAIRLINGS_MONKEY_SEED",
-                                                    QRandomGenerator::securelySeeded().generate()));
-    const qint64 events = numberFromEnvironment("PAIRLINGS_MONKEY_EVENTS", 50000);
+    const auto seed = quint32(testing::numberFromEnvironment(
+        "PAIRLINGS_MONKEY_SEED", QRandomGenerator::securelySeeded().generate()));
+    const qint64 events = testing::numberFromEnvironment("PAIRLINGS_MONKEY_EVENTS", 50000);
     qInfo("seed %u, %lld events (replay with PAIRLINGS_MONKEY_SEED=%u)", seed, events, seed);
 
     Monkey monkey(seed, events);

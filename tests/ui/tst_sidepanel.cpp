@@ -3,7 +3,9 @@
 // addresses reach the desktop.
 #include "assets/catalogue.h"
 #include "store/regini.h"
-#include "tests/ui/offscreen.h"
+#include "tests/support/dialogscript.h"
+#include "tests/support/offscreen.h"
+#include "tests/support/programharness.h"
 #include "ui/cardview.h"
 #include "ui/hintwindow.h"
 #include "ui/homepage.h"
@@ -27,54 +29,6 @@
 #include <memory>
 
 namespace {
-
-class SilentOutput : public game::WaveOutput {
-public:
-    void PlayWave(int) override {}
-};
-
-// Answers modal dialogs as they open, in the order given, and rejects any other (a message box,
-// a dialog nobody expected), so a failing test never hangs on an open dialog.
-class DialogScript : public QObject {
-public:
-    DialogScript()
-    {
-        m_poll.setInterval(5);
-        connect(&m_poll, &QTimer::timeout, this, &DialogScript::poll);
-        m_poll.start();
-    }
-    // whileOpen runs while the dialog is up, before it is answered.
-    void expect(bool ok, std::function<void()> whileOpen = {})
-    {
-        m_answers.append({ok, std::move(whileOpen)});
-    }
-    QList<QWidget *> shown;
-    int unexpected = 0;
-
-private:
-    struct Answer {
-        bool ok;
-        std::function<void()> whileOpen;
-    };
-    void poll()
-    {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        shown.append(dialog);
-        if (m_answers.isEmpty()) {
-            ++unexpected;
-            dialog->reject();
-            return;
-        }
-        const Answer answer = m_answers.takeFirst();
-        if (answer.whileOpen)
-            answer.whileOpen();
-        answer.ok ? dialog->accept() : dialog->reject();
-    }
-    QTimer m_poll;
-    QList<Answer> m_answers;
-};
 
 // Pointer input goes through the window, as the window system delivers it, so Qt routes it to
 // the control under the pointer, holds it there while a button is down and sends enter and
@@ -105,11 +59,8 @@ void click(QWidget *w, QPoint p = QPoint(20, 20))
     release(w, p);
 }
 
-// The program as ui/main.cpp builds it, silent, with the browser replaced by a recorder that
-// reports failure (as a desktop without a browser does).
-class Program {
-public:
-    Program() : ui(options()), form1(ui.Form1) { ui.showAtStart(); }
+// The program, with the dialog each side-panel control opens.
+struct Program : testing::ProgramHarness {
     QWidget *dialog(int form) const
     {
         switch (form) {
@@ -124,23 +75,6 @@ public:
         default:
             return nullptr;
         }
-    }
-
-    SilentOutput sound;
-    QList<QUrl> opened;
-    ui::Program ui;
-    ui::TForm1 *const form1;
-
-private:
-    ui::Program::Options options()
-    {
-        ui::Program::Options o;
-        o.sound = &sound;
-        o.openUrl = [this](const QUrl &url) {
-            opened.append(url);
-            return false;
-        };
-        return o;
     }
 };
 
@@ -302,7 +236,7 @@ void TestSidePanel::hoverFollowsFacePixels()
 void TestSidePanel::pressOnTransparentPixelDoesNotDragWindow()
 {
     Program p;
-    DialogScript script;
+    testing::DialogScript script;
     QWidget *form1 = p.form1;
     QVERIFY(QTest::qWaitForWindowExposed(form1));
     auto drag = [&](QPoint from) {
@@ -397,7 +331,7 @@ void TestSidePanel::buttonActions()
     QFETCH(bool, timerBefore);
     QFETCH(bool, timerAfter);
     Program p;
-    DialogScript script;
+    testing::DialogScript script;
     QVERIFY(QTest::qWaitForWindowExposed(p.form1));
     auto *target = p.form1->findChild<QWidget *>(control);
     QVERIFY(target);
@@ -440,7 +374,7 @@ void TestSidePanel::soundSwitchTakesDoubleClickAsOne()
 void TestSidePanel::panelWorksDuringPairWait()
 {
     Program p;
-    DialogScript script;
+    testing::DialogScript script;
     QVERIFY(QTest::qWaitForWindowExposed(p.form1));
     const game::Board &board = p.form1->game().board();
     int other = 2;
@@ -615,7 +549,7 @@ void TestSidePanel::hintsOnSidePanelControls()
 void TestSidePanel::hintHidesByItselfAndOnPress()
 {
     Program p;
-    DialogScript script;
+    testing::DialogScript script;
     QVERIFY(QTest::qWaitForWindowExposed(p.form1));
     ui::HintWindow *hint = p.form1->LMDShapeHint1;
     hint->setDelays(50, 300);
@@ -687,7 +621,7 @@ void TestSidePanel::homePageAddress()
     if (stored)
         store::RegIni().WriteText(store::SettingsKey, ui::HomepageValue, setting);
     Program p;
-    DialogScript script;
+    testing::DialogScript script;
     QVERIFY(QTest::qWaitForWindowExposed(p.form1));
 
     script.expect(true);

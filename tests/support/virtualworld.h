@@ -1,9 +1,10 @@
-// A platform for the rules in virtual time: a clock that moves only when told, the one-second
+// The rules' platform in virtual time: a clock that moves only when told, the one-second
 // timer on that clock, waits that advance it, dialogs that answer from a script, and recorders
 // for sound, desktop and errors. A whole game plays in milliseconds.
 #pragma once
 
 #include "game/game.h"
+#include "tests/support/sound.h"
 
 #include <QMap>
 #include <QStringList>
@@ -113,17 +114,6 @@ struct ScriptedDialogs : game::Dialogs {
     game::DialogResult showNewGame() override { return answer(QStringLiteral("newgame")); }
 };
 
-struct RecordingSound : game::WaveOutput {
-    QList<int> played;
-    bool refuse = false;
-    void PlayWave(int sound) override
-    {
-        if (refuse)
-            throw game::PlatformError(QStringLiteral("Cannot play the sound"));
-        played.append(sound);
-    }
-};
-
 struct RecordingDesktop : game::Desktop {
     int homePageOpened = 0;
     bool terminated = false;
@@ -139,77 +129,23 @@ struct RecordingErrors : game::ErrorReporter {
 // The whole world of one game, with its store in a file of its own.
 class VirtualWorld : public game::Waiter {
 public:
-    VirtualWorld()
-        : timer(clock),
-          game(game::Platform{clock, *this, timer, sound, dialogs, desktop, errors,
-                              [this] { return std::make_unique<store::RegIni>(iniFile()); }})
-    {
-        clock.counter = 12345;
-    }
+    VirtualWorld();
 
-    QString iniFile() const { return dir.filePath(QStringLiteral("Pairlings.ini")); }
+    // The store's file; a test may put it elsewhere before start-up opens it.
+    QString iniFile() const { return m_iniFile; }
+    void setIniFile(const QString &file) { m_iniFile = file; }
 
     // Lets virtual time pass, delivering the timer's ticks as they fall due.
-    void advance(qint64 ms)
-    {
-        const quint32 end = clock.now + quint32(ms);
-        while (timer.isOn() && qint64(timer.dueAt - clock.now) <= qint64(end - clock.now)) {
-            clock.now = timer.dueAt;
-            timer.dueAt += 1000;
-            game.Timer1Timer();
-        }
-        clock.now = end;
-    }
-
-    void Delay(qint32 ms) override
-    {
-        waits.append(ms);
-        if (duringWait)
-            duringWait(ms);
-        advance(ms);
-    }
+    void advance(qint64 ms);
+    void Delay(qint32 ms) override;
 
     // Cards by pair: the two card indices of each pair number.
-    QMap<qint32, QList<int>> pairs() const
-    {
-        QMap<qint32, QList<int>> byPair;
-        for (int i = 1; i <= game::Board::CardCount; ++i)
-            byPair[game.board().card(i).Tag()].append(i);
-        return byPair;
-    }
+    QMap<qint32, QList<int>> pairs() const;
     void click(int index) { game.board().card(index).Click(); }
     // Two different cards of two different pairs, both face down.
-    std::pair<int, int> mismatch() const
-    {
-        const auto byPair = pairs();
-        int first = 0;
-        for (auto it = byPair.begin(); it != byPair.end(); ++it) {
-            for (int i : it.value()) {
-                if (!game.board().card(i).Visible())
-                    continue;
-                if (!first)
-                    first = i;
-                else if (game.board().card(first).Tag() != game.board().card(i).Tag())
-                    return {first, i};
-            }
-        }
-        return {0, 0};
-    }
+    std::pair<int, int> mismatch() const;
     // Finds every pair, the unicorn at the given turn (-1: wherever it falls in pair order).
-    void playPerfectly(int unicornAt = -1)
-    {
-        auto byPair = pairs();
-        QList<qint32> order = byPair.keys();
-        if (unicornAt >= 0) {
-            order.removeAll(0);
-            order.insert(unicornAt, 0);
-        }
-        for (qint32 pair : order) {
-            advance(1500);
-            click(byPair[pair][0]);
-            click(byPair[pair][1]);
-        }
-    }
+    void playPerfectly(int unicornAt = -1);
 
     QTemporaryDir dir;
     VirtualClock clock;
@@ -220,6 +156,11 @@ public:
     RecordingErrors errors;
     QList<qint32> waits;
     std::function<void(qint32)> duringWait;
+
+private:
+    QString m_iniFile;
+
+public:
     game::Game game;
 };
 

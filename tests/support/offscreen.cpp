@@ -1,13 +1,12 @@
 // What the user-interface tests share about the offscreen platform.
-#pragma once
+#include "tests/support/offscreen.h"
 
+#include <QString>
 #include <QtGlobal>
 
 namespace testing {
 
-// The offscreen platform has no window shapes and no stacking, and says so on every window;
-// those lines would drown the test's own output.
-inline void quietOffscreenWarnings()
+void quietOffscreenWarnings()
 {
     static const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType type, const QMessageLogContext &context, const QString &message) {

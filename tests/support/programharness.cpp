@@ -1,0 +1,35 @@
+// The whole program for tests.
+#include "tests/support/programharness.h"
+
+namespace testing {
+
+ProgramHarness::ProgramHarness() : ProgramHarness(nullptr, nullptr) {}
+
+ProgramHarness::ProgramHarness(VirtualClock &clock, game::Waiter &waiter)
+    : ProgramHarness(&clock, &waiter)
+{
+}
+
+ProgramHarness::ProgramHarness(VirtualClock *clock, game::Waiter *waiter)
+    : ui(options(clock, waiter)), form1(ui.Form1)
+{
+    session().setEnding([this] { ended = true; });
+    ui.showAtStart();
+}
+
+ui::Program::Options ProgramHarness::options(VirtualClock *clock, game::Waiter *waiter)
+{
+    ui::Program::Options o;
+    o.sound = &sound;
+    o.openUrl = [this](const QUrl &url) {
+        opened.append(url);
+        return false;
+    };
+    if (clock) {
+        m_virtualTimer = std::make_unique<VirtualTimer>(*clock);
+        o.time.emplace(ui::Program::Time{*clock, *waiter, *m_virtualTimer});
+    }
+    return o;
+}
+
+} // namespace testing

@@ -1,0 +1,47 @@
+// The whole program for tests, built as ui/main.cpp builds it.
+#pragma once
+
+#include "tests/support/sound.h"
+#include "tests/support/virtualworld.h"
+#include "ui/program.h"
+
+#include <QList>
+#include <QUrl>
+
+#include <memory>
+
+namespace testing {
+
+// The program, silent, with the browser replaced by a recorder that reports failure (as a desktop
+// without a browser does), and an end that is only recorded, so that a test can start the program
+// again in the same process. Shown at once.
+class ProgramHarness {
+public:
+    // In real time: the session's clock and waits, the program's own one-second timer.
+    ProgramHarness();
+    // In virtual time: the game reads the clock and waits through waiter; the test delivers the
+    // timer's ticks (timer()) to the game itself.
+    ProgramHarness(VirtualClock &clock, game::Waiter &waiter);
+
+    ui::Session &session() { return ui.session(); }
+    game::Game &game() { return ui.game(); }
+    // Only in virtual time.
+    VirtualTimer &virtualTimer() { return *m_virtualTimer; }
+
+    SilentOutput sound;
+    // Every address handed to the browser.
+    QList<QUrl> opened;
+    bool ended = false;
+
+private:
+    ProgramHarness(VirtualClock *clock, game::Waiter *waiter);
+    ui::Program::Options options(VirtualClock *clock, game::Waiter *waiter);
+
+    std::unique_ptr<VirtualTimer> m_virtualTimer;
+
+public:
+    ui::Program ui;
+    ui::TForm1 *const form1;
+};
+
+} // namespace testing

@@ -1,0 +1,13 @@
+// Sound outputs for tests.
+#include "tests/support/sound.h"
+
+namespace testing {
+
+void RecordingSound::PlayWave(int sound)
+{
+    if (refuse)
+        throw game::PlatformError(QStringLiteral("Cannot play the sound"));
+    played.append(sound);
+}
+
+} // namespace testing
