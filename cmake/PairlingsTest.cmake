@@ -8,7 +8,6 @@ function(pairlings_add_test)
     pairlings_target_defaults(${T_NAME})
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-    # The test's whole environment, in one place.
     set(home ${CMAKE_BINARY_DIR}/testhome/${T_NAME})
     set(env HOME=${home} XDG_CONFIG_HOME=${home}/.config)
     if(T_GUI)
