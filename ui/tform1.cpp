@@ -182,7 +182,10 @@ void TForm1::connectGame(Timer1 *timer1)
 
 void TForm1::run(void (game::Game::*handler)())
 {
-    m_session.guarded([this, handler] { (m_game.*handler)(); });
+    // The game is captured by itself, not through this: GCC's undefined-behaviour sanitizer takes
+    // a member-pointer call on a member reached through a captured this for a wrong-type access.
+    game::Game &game = m_game;
+    m_session.guarded([&game, handler] { (game.*handler)(); });
 }
 
 void TForm1::FormCreate()
