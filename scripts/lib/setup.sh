@@ -5,6 +5,7 @@
 PAIRLINGS_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
+    libxcb1-dev
     libqt6svg6 libqt6multimedia6
     fonts-liberation fonts-dejavu-core
 )
@@ -12,7 +13,12 @@ PAIRLINGS_BUILD_PACKAGES=(
 PAIRLINGS_TEST_PACKAGES=(
     xvfb xauth x11-utils imagemagick xdotool
     pulseaudio pulseaudio-utils sox
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file lintian
+)
+# What scripts/package needs besides building: Debian's package tools (debian/control lists
+# the build's own needs, all of them in the first list).
+PAIRLINGS_PACKAGE_PACKAGES=(
+    debhelper dpkg-dev fakeroot
 )
 
 pairlings_missing_packages() {
