@@ -9,7 +9,8 @@ PAIRLINGS_BUILD_PACKAGES=(
     libqt6svg6 libqt6multimedia6
     fonts-liberation fonts-dejavu-core
 )
-# What the tests need besides: an X server, screenshots and input, a sound server to listen to.
+# What the tests need besides: an X server, screenshots and input, a sound server to listen to,
+# the package checker.
 PAIRLINGS_TEST_PACKAGES=(
     xvfb xauth x11-utils imagemagick xdotool
     pulseaudio pulseaudio-utils sox
