@@ -152,7 +152,8 @@ void TForm1::createSidePanel()
                 auto *control = newControl(this, member, row);
                 this->*member = control;
                 using Control = std::remove_pointer_t<decltype(control)>;
-                connect(control, &Control::clicked, this, [this, &row] { run(row.handler); });
+                connect(control, &Control::clicked, this,
+                        [this, handler = row.handler] { run(handler); });
                 return control;
             },
             row.control);
