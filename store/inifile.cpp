@@ -325,6 +325,20 @@ void clearLeftovers(const QString &file)
     }
 }
 
+// Private copies that a killed instance left in the scratch folder. Another instance may be
+// reading through one right now, so only those an hour old go.
+void clearOldScratch()
+{
+    QDir dir = QFileInfo(scratchTemplate()).dir();
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    const QFileInfoList found = dir.entryInfoList({QStringLiteral("pairlings-store-*.ini*")},
+                                                  QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : found) {
+        if (entry.lastModified() < hourAgo)
+            dir.remove(entry.fileName());
+    }
+}
+
 } // namespace
 
 IniSnapshot IniSnapshot::parse(const QByteArray &bytes, const QString &file)
@@ -417,6 +431,7 @@ std::unique_ptr<QLockFile> IniFile::lock() const
         QThread::msleep(10);
     }
     clearLeftovers(file);
+    clearOldScratch();
     return lock;
 }
 

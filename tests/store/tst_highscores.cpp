@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,6 +81,7 @@ class TestHighScores : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
 
     void load_data();
@@ -99,8 +101,18 @@ private slots:
 private:
     QString iniFile() const { return m_dir->filePath(QStringLiteral("Pairlings.ini")); }
 
+    QTemporaryDir m_runtime{QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                ? QStringLiteral("/dev/shm/tst_highscores-XXXXXX")
+                                : QDir::tempPath() + QStringLiteral("/tst_highscores-XXXXXX")};
     std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+void TestHighScores::initTestCase()
+{
+    // The store's private copies go where the test removes them, for the writers it starts too.
+    QVERIFY(m_runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+}
 
 void TestHighScores::init()
 {

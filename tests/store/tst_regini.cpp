@@ -190,6 +190,9 @@ private:
     QString iniFile() const { return m_dir->filePath(QStringLiteral("Pairlings.ini")); }
 
     QTemporaryDir m_home;
+    QTemporaryDir m_runtime{QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                ? QStringLiteral("/dev/shm/tst_regini-XXXXXX")
+                                : QDir::tempPath() + QStringLiteral("/tst_regini-XXXXXX")};
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -198,6 +201,10 @@ void TestRegIni::initTestCase()
     // The per-user store must never be the real one, however the test is started.
     QVERIFY(m_home.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
+    // The store's private copies, and what killed writers leave of them, go where the test
+    // removes them.
+    QVERIFY(m_runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
 }
 
 void TestRegIni::init()
