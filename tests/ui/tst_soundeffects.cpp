@@ -544,20 +544,21 @@ void TestSoundEffects::silenceFollowsTheSound()
     QVERIFY(capture.waitUntilRecording());
     effects.PlayWave(sound);
     QTest::qWait(int(length * 1000) + 2000);
-    // Closed once heard: an open stream is what the server fills.
-    QVERIFY(!effects.isOutputOpen());
+    const bool open = effects.isOutputOpen();
     capture.stop();
 
     const qsizetype start = capture.first(0.02);
     QVERIFY2(start >= 0, "the sound was not heard");
     QVERIFY2(std::abs(capture.peak() - level) < 0.1, qPrintable(QString::number(capture.peak())));
-    // From shortly after its end, two seconds of silence.
-    const qsizetype after = start + qsizetype((length + 0.1) * CaptureRate);
+    // From its end, two seconds of silence.
+    const qsizetype after = start + qsizetype((length + 0.01) * CaptureRate);
     QVERIFY(capture.frames() >= after + 2 * CaptureRate - CaptureRate / 5);
     const double mean = capture.mean(after, after + 2 * CaptureRate);
     const double peak = capture.peak(after, after + 2 * CaptureRate);
     QVERIFY2(mean < 0.001 && peak < 0.01,
              qPrintable(QStringLiteral("mean %1, peak %2").arg(mean).arg(peak)));
+    // Closed once heard: an open stream is what the server fills.
+    QVERIFY(!open);
     QVERIFY(reports.isEmpty());
 }
 
