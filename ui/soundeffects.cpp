@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <limits>
 #include <utility>
 
 #ifdef Q_OS_UNIX
@@ -341,11 +340,12 @@ void SoundEffects::PlayWave(int sound)
                          .arg(errorText(error)));
         return;
     }
+    m_frameBytes = pcm->format.bytesPerFrame();
     m_pcm = pcm->data;
     m_pcmLeft = pcm->size;
     m_soundUs = pcm->format.durationForBytes(qint32(std::min<qsizetype>(pcm->size, INT_MAX)));
     m_silence.fill(pcm->format.sampleFormat() == QAudioFormat::UInt8 ? char(0x80) : '\0',
-                   SilenceBlock);
+                   qsizetype(m_frameBytes) * SilenceFrames);
     // Written at once: a stream that starts before its first data is filled by the server, and
     // one server fills an 8-bit stream with zero bytes, full negative scale for unsigned samples.
     feed();
@@ -369,10 +369,12 @@ void SoundEffects::feed()
         stop();
         return;
     }
+    // Whole frames only: a server takes nothing else.
     qint64 room = m_sink->bytesFree();
+    room -= room % m_frameBytes;
     while (room > 0) {
         const bool samples = m_pcmLeft > 0;
-        const qint64 n = std::min<qint64>(room, samples ? m_pcmLeft : SilenceBlock);
+        const qint64 n = std::min<qint64>(room, samples ? m_pcmLeft : m_silence.size());
         const qint64 written = m_output->write(samples ? m_pcm : m_silence.constData(), n);
         if (written <= 0)
             break;

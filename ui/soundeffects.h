@@ -66,13 +66,14 @@ private:
     void feed();
     void showRefusal(const QString &message);
 
-    static constexpr qsizetype SilenceBlock = 4096;
+    static constexpr qsizetype SilenceFrames = 1024;
 
     QList<assets::Sound> m_sounds;
     std::unique_ptr<ServerLink> m_server;
     // The sound still playing: its stream, and what of its samples is still to be written.
     std::unique_ptr<QAudioSink> m_sink;
     QIODevice *m_output = nullptr; // owned by m_sink
+    int m_frameBytes = 1;
     const char *m_pcm = nullptr;
     qsizetype m_pcmLeft = 0;
     QByteArray m_silence;
