@@ -7,7 +7,7 @@
 
 namespace ui {
 
-Skin::Skin(QWidget *window, const QPixmap &picture, const QRegion &region)
+Skin::Skin(QWidget *window, const assets::Picture &picture, const QRegion &region)
     : QWidget(window), m_picture(picture)
 {
     setObjectName(QStringLiteral("CoolForm1"));
@@ -19,10 +19,12 @@ Skin::Skin(QWidget *window, const QPixmap &picture, const QRegion &region)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void Skin::paintEvent(QPaintEvent *event)
+void Skin::paintEvent(QPaintEvent *)
 {
+    // The painter is clipped to what needs painting; the rendition is the one for the screen the
+    // window is on now.
     QPainter p(this);
-    p.drawPixmap(event->rect(), m_picture, event->rect());
+    m_picture.draw(p, QPoint(0, 0));
 }
 
 void Skin::mousePressEvent(QMouseEvent *event)

@@ -80,10 +80,11 @@ void TestCatalogue::lists()
     QFETCH(QSize, size);
     QFETCH(int, key);
     const auto &catalogue = assets::Catalogue::instance();
-    const QMap<QString, const QList<QPixmap> *> lists{{"kepek", &catalogue.kepek()},
-                                                      {"hatlapok", &catalogue.hatlapok()},
-                                                      {"gombok", &catalogue.gombok()},
-                                                      {"szamjegyek", &catalogue.szamjegyek()}};
+    const QMap<QString, const QList<assets::Picture> *> lists{
+        {"kepek", &catalogue.kepek()},
+        {"hatlapok", &catalogue.hatlapok()},
+        {"gombok", &catalogue.gombok()},
+        {"szamjegyek", &catalogue.szamjegyek()}};
     QCOMPARE(lists.value(list)->size(), count);
     for (int i = first; i <= last; ++i) {
         const QImage picture = assets::Catalogue::image(list, i);
@@ -92,7 +93,8 @@ void TestCatalogue::lists()
         if (key >= 0)
             QCOMPARE(assets::keyColour(picture) & 0xffffff, QRgb(key));
         // Transparent pictures reach the screen with their key turned into transparency.
-        QCOMPARE(lists.value(list)->at(i).hasAlphaChannel(), key >= 0);
+        QCOMPARE(lists.value(list)->at(i).size(), size);
+        QCOMPARE(lists.value(list)->at(i).pixmap(1).hasAlphaChannel(), key >= 0);
     }
 }
 
@@ -176,8 +178,9 @@ void TestCatalogue::windowShapes()
     QFETCH(int, key);
     QFETCH(int, bytes);
     QFETCH(QRect, bounds);
-    const QImage skin = assets::Catalogue::instance().skin(form).toImage();
+    const QImage skin = assets::Catalogue::skinImage(form);
     QCOMPARE(skin.size(), size);
+    QCOMPARE(assets::Catalogue::instance().skin(form).size(), size);
     const QByteArray block = regionBlock(form);
     QCOMPARE(qFromLittleEndian<qint32>(block.constData()), bytes);
     QCOMPARE(block.size(), bytes + 4);
@@ -216,8 +219,10 @@ void TestCatalogue::sharedPictures()
 {
     const auto &catalogue = assets::Catalogue::instance();
     QCOMPARE(&catalogue, &assets::Catalogue::instance());
-    const QPixmap copy = catalogue.hatlapok().at(2);
-    QCOMPARE(copy.cacheKey(), catalogue.hatlapok().at(2).cacheKey());
+    const assets::Picture copy = catalogue.hatlapok().at(2);
+    for (qreal ratio : {1.0, 2.0, 1.5})
+        QCOMPARE(copy.pixmap(ratio).cacheKey(),
+                 catalogue.hatlapok().at(2).pixmap(ratio).cacheKey());
     QCOMPARE(catalogue.hangok().size(), 5);
     for (const assets::Sound &sound : catalogue.hangok())
         QVERIFY(sound.data && QByteArray(sound.data, 4) == "RIFF");
