@@ -35,6 +35,17 @@ std::set<std::pair<int, int>> keyPixels(const QImage &picture)
     return pixels;
 }
 
+// Every key pixel of a picture, as four at twice the size.
+std::set<std::pair<int, int>> doubled(const std::set<std::pair<int, int>> &pixels)
+{
+    std::set<std::pair<int, int>> out;
+    for (auto [x, y] : pixels)
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx)
+                out.insert({2 * x + dx, 2 * y + dy});
+    return out;
+}
+
 } // namespace
 
 class TestCatalogue : public QObject {
@@ -50,6 +61,10 @@ private slots:
     void mainWindowOutline_data();
     void mainWindowOutline();
     void sharedPictures();
+    void largerRenditions_data();
+    void largerRenditions();
+    void renditionForEveryRatio_data();
+    void renditionForEveryRatio();
 };
 
 void TestCatalogue::lists_data()
@@ -226,6 +241,113 @@ void TestCatalogue::sharedPictures()
     QCOMPARE(catalogue.hangok().size(), 5);
     for (const assets::Sound &sound : catalogue.hangok())
         QVERIFY(sound.data && QByteArray(sound.data, 4) == "RIFF");
+}
+
+void TestCatalogue::largerRenditions_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("count");
+    QTest::newRow("card faces") << "kepek" << 25;
+    QTest::newRow("card backs") << "hatlapok" << 3;
+    QTest::newRow("buttons") << "gombok" << 18;
+    QTest::newRow("digits") << "szamjegyek" << 10;
+    QTest::newRow("skins") << "skins" << 8;
+}
+
+// Each picture at twice its size is the same drawing, drawn afresh rather than blown up, and
+// keeps the smaller one's shape: its key pixels are the smaller one's, each as two by two.
+void TestCatalogue::largerRenditions()
+{
+    QFETCH(QString, list);
+    QFETCH(int, count);
+    const QStringList forms{"form1", "form2", "form3", "form4", "form5", "form6", "form7", "form9"};
+    int allMixed = 0, allEdges = 0;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("%1 %2").arg(list).arg(i);
+        const bool skin = list == QLatin1String("skins");
+        const QImage low =
+            skin ? assets::Catalogue::skinImage(forms.at(i)) : assets::Catalogue::image(list, i);
+        const QImage high = skin ? assets::Catalogue::skinImage(forms.at(i), 2)
+                                 : assets::Catalogue::image(list, i, 2);
+        QCOMPARE(high.size(), low.size() * 2);
+        QCOMPARE(assets::keyColour(high), assets::keyColour(low));
+        if (list != QLatin1String("szamjegyek"))
+            QVERIFY2(keyPixels(high) == doubled(keyPixels(low)), qPrintable(name));
+
+        // Drawn afresh: where the drawing changes, its two-by-two blocks are often not one
+        // colour (a blown-up picture has none). Yet the same drawing: averaged back down, it
+        // differs from the smaller one by a few levels at most.
+        int mixed = 0, edges = 0;
+        double difference = 0;
+        for (int y = 0; y < low.height(); ++y)
+            for (int x = 0; x < low.width(); ++x) {
+                const QRgb block[4] = {high.pixel(2 * x, 2 * y), high.pixel(2 * x + 1, 2 * y),
+                                       high.pixel(2 * x, 2 * y + 1),
+                                       high.pixel(2 * x + 1, 2 * y + 1)};
+                const QRgb small = low.pixel(x, y);
+                // Where the drawing changes, a blown-up picture would still repeat each pixel.
+                if (x + 1 < low.width() && y + 1 < low.height() &&
+                    (low.pixel(x + 1, y) != small || low.pixel(x, y + 1) != small)) {
+                    ++edges;
+                    mixed +=
+                        !(block[0] == block[1] && block[0] == block[2] && block[0] == block[3]);
+                }
+                for (int shift : {0, 8, 16}) {
+                    int sum = 0;
+                    for (QRgb px : block)
+                        sum += int((px >> shift) & 0xff);
+                    difference += std::abs(sum / 4.0 - double((small >> shift) & 0xff));
+                }
+            }
+        const int pixels = low.width() * low.height();
+        QVERIFY2(mixed > 0, qPrintable(name));
+        allMixed += mixed;
+        allEdges += edges;
+        QVERIFY2(difference / (3 * pixels) < 8,
+                 qPrintable(
+                     QStringLiteral("%1 differs by %2").arg(name).arg(difference / (3 * pixels))));
+    }
+    // A glyph with straight strokes on the pixel grid has few mixed blocks; a list has many.
+    QVERIFY2(allMixed * 3 > allEdges,
+             qPrintable(QStringLiteral("%1 of %2 blocks mixed").arg(allMixed).arg(allEdges)));
+}
+
+void TestCatalogue::renditionForEveryRatio_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QSize>("pixels"); // of a card
+    QTest::newRow("1") << 1.0 << QSize(74, 86);
+    QTest::newRow("1.25") << 1.25 << QSize(93, 108);
+    QTest::newRow("1.5") << 1.5 << QSize(111, 129);
+    QTest::newRow("1.75") << 1.75 << QSize(130, 151);
+    QTest::newRow("2") << 2.0 << QSize(148, 172);
+    QTest::newRow("3") << 3.0 << QSize(222, 258);
+}
+
+// Every screen gets its own pixels with its ratio set, so the picture is drawn one to one, and
+// hit tests keep the logical shape whichever rendition answers them.
+void TestCatalogue::renditionForEveryRatio()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(QSize, pixels);
+    const auto &catalogue = assets::Catalogue::instance();
+    const QPixmap card = catalogue.kepek().at(3).pixmap(ratio);
+    QCOMPARE(card.size(), pixels);
+    QCOMPARE(card.devicePixelRatio(), ratio);
+    QCOMPARE(catalogue.kepek().at(3).size(), QSize(74, 86));
+    for (int index : {0, 5}) {
+        const assets::Picture face = catalogue.gombok().at(index);
+        const QImage low = assets::Catalogue::image(QStringLiteral("gombok"), index);
+        const QRgb key = assets::keyColour(low) & 0xffffff;
+        for (int y = 0; y < low.height(); ++y)
+            for (int x = 0; x < low.width(); ++x)
+                QCOMPARE(face.opaqueAt(QPoint(x, y), ratio), (low.pixel(x, y) & 0xffffff) != key);
+        QVERIFY(!face.opaqueAt(QPoint(low.width(), 0), ratio));
+    }
+    // Resized renditions keep the transparent surround transparent, and no dark fringe forms.
+    const QImage drawn = card.toImage();
+    QCOMPARE(qAlpha(drawn.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(drawn.pixel(drawn.width() / 2, drawn.height() / 2)), 255);
 }
 
 QTEST_MAIN(TestCatalogue)

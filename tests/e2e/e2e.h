@@ -69,6 +69,14 @@ public:
         }
     }
 
+    // Sets a variable of the program's environment (a display, a scale factor) before start().
+    void setEnvironment(const QString &name, const QString &value)
+    {
+        QProcessEnvironment env = m_process.processEnvironment();
+        env.insert(name, value);
+        m_process.setProcessEnvironment(env);
+    }
+
     QString home() const { return m_home.path(); }
     QString settingsFile() const
     {
