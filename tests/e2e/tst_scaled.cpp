@@ -19,23 +19,40 @@ class Screen {
 public:
     explicit Screen(QSize size)
     {
-        int n = 140;
-        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-               QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            ++n;
-        m_display = QStringLiteral(":%1").arg(n);
-        m_server.start(QStringLiteral("Xvfb"),
-                       {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
-                        QStringLiteral("-br"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        m_server.waitForStarted(5000);
-        for (int i = 0; i < 100 && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); ++i)
-            QTest::qWait(50);
-        // The helpers (xdotool, import) reach the server through the environment.
-        qputenv("DISPLAY", m_display.toLatin1());
+        // Another program may take a free display between the check and the start: the lock
+        // then names the other server, and ours, which has ended, tries the next display.
+        for (int n = 140, attempt = 0; attempt < 20; ++n, ++attempt) {
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+            const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(n);
+            if (QFile::exists(socket) || QFile::exists(lock))
+                continue;
+            m_display = QStringLiteral(":%1").arg(n);
+            m_server.start(QStringLiteral("Xvfb"),
+                           {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
+                            QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
+                            QStringLiteral("-br"), QStringLiteral("-nolisten"),
+                            QStringLiteral("tcp")});
+            m_server.waitForStarted(5000);
+            for (int i = 0; i < 100 && m_server.state() == QProcess::Running; ++i) {
+                QFile holder(lock);
+                if (QFile::exists(socket) && holder.open(QIODevice::ReadOnly) &&
+                    holder.readAll().trimmed().toLongLong() == m_server.processId()) {
+                    // The helpers (xdotool, import) reach the server through the environment.
+                    qputenv("DISPLAY", m_display.toLatin1());
+                    return;
+                }
+                QTest::qWait(50);
+            }
+            m_server.kill();
+            m_server.waitForFinished(5000);
+        }
+        m_display.clear();
     }
+    bool isUp() const { return !m_display.isEmpty(); }
     ~Screen()
     {
+        if (m_server.state() == QProcess::NotRunning)
+            return;
         m_server.kill();
         m_server.waitForFinished(5000);
     }
@@ -98,6 +115,7 @@ void TestScaled::init()
 void TestScaled::twiceTheSizeDrawsTheLargerRenditions()
 {
     Screen screen(QSize(2560, 2048));
+    QVERIFY(screen.isUp());
     e2e::Program program;
     program.setEnvironment(QStringLiteral("DISPLAY"), screen.display());
     program.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
@@ -189,6 +207,7 @@ void TestScaled::twiceTheSizeDrawsTheLargerRenditions()
 void TestScaled::oneAndAHalfIsSmoothAndWhole()
 {
     Screen screen(QSize(1920, 1536));
+    QVERIFY(screen.isUp());
     e2e::Program program;
     program.setEnvironment(QStringLiteral("DISPLAY"), screen.display());
     program.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
