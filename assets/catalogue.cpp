@@ -33,11 +33,55 @@ QString picturePath(const QString &list, int index)
     return QStringLiteral(":/assets/%1/%2").arg(list).arg(index);
 }
 
+// Reads the two layouts of bitmap the catalogue embeds, faster than a general reader: 24 bits a
+// pixel bottom row first (the pictures at their own size, read from the program's own memory),
+// and 32 bits a pixel top row first (the larger renditions), whose rows already are the screen's
+// layout and are used where they were unpacked. Anything else goes to Qt's reader.
+QImage readBitmap(const QString &path)
+{
+    const QResource resource(path);
+    QByteArray bytes = resource.compressionAlgorithm() == QResource::NoCompression
+                           ? QByteArray::fromRawData(
+                                 reinterpret_cast<const char *>(resource.data()), resource.size())
+                           : resource.uncompressedData();
+    const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
+    if (bytes.size() < 54 || b[0] != 'B' || b[1] != 'M' || qFromLittleEndian<quint32>(b + 30) != 0)
+        return QImage(path);
+    const qint64 offset = qFromLittleEndian<quint32>(b + 10);
+    const qint32 width = qFromLittleEndian<qint32>(b + 18);
+    const qint32 height = qFromLittleEndian<qint32>(b + 22);
+    const int depth = qFromLittleEndian<quint16>(b + 28);
+    if (width <= 0 || height == 0 || width > 8192 || qAbs(height) > 8192)
+        return QImage(path);
+    const qint64 stride = depth == 32 ? qint64(width) * 4 : (qint64(width) * 3 + 3) & ~qint64(3);
+    if (bytes.size() < offset + stride * qAbs(height))
+        return QImage(path);
+    if (depth == 32 && height < 0) {
+        // The alpha bytes are 255, as the format asks; the unpacked bytes live as long as the
+        // picture does.
+        auto *owner = new QByteArray(std::move(bytes));
+        return QImage(
+            reinterpret_cast<const uchar *>(owner->constData()) + offset, width, -height,
+            qsizetype(stride), QImage::Format_RGB32,
+            [](void *data) { delete static_cast<QByteArray *>(data); }, owner);
+    }
+    if (depth != 24 || height < 0)
+        return QImage(path);
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        const uchar *from = b + offset + stride * (height - 1 - y);
+        auto *to = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, from += 3)
+            to[x] = qRgb(from[2], from[1], from[0]);
+    }
+    return image;
+}
+
 // Pictures drawn transparently carry their key colour in the bottom-left pixel; it is turned
 // into an alpha channel here, once, so painting never masks and never copies.
 QImage decode(const QString &path, bool transparent)
 {
-    QImage image(path);
+    QImage image = readBitmap(path);
     Q_ASSERT_X(!image.isNull(), "Catalogue", qPrintable(path));
     if (transparent) {
         const QRgb key = keyColour(image) & 0xffffff;

@@ -329,11 +329,17 @@ QImage renderHigh(const Entry &e, const QString &artDir, const QImage &low, int 
     return high;
 }
 
-void writeBmp(const QImage &image, const QString &path)
+// The two layouts of bitmap written. The pictures at their own size: 24 bits a pixel, bottom
+// row first, rows padded to four bytes, no colour table. The larger renditions: 32 bits a pixel
+// (blue, green, red, 255), top row first (a negative height), whose pixel rows are exactly the
+// layout the program draws from, so it uses them in place instead of converting them.
+enum class Layout { BottomUp24, TopDown32 };
+
+void writeBmp(const QImage &image, const QString &path, Layout layout = Layout::BottomUp24)
 {
-    // 24 bits a pixel, bottom row first, rows padded to four bytes, no colour table.
     const int w = image.width(), h = image.height();
-    const int stride = (w * 3 + 3) & ~3;
+    const bool wide = layout == Layout::TopDown32;
+    const int stride = wide ? w * 4 : (w * 3 + 3) & ~3;
     const quint32 dataSize = quint32(stride * h);
     QByteArray out;
     auto put16 = [&](quint32 v) {
@@ -350,23 +356,26 @@ void writeBmp(const QImage &image, const QString &path)
     put32(54);
     put32(40);
     put32(quint32(w));
-    put32(quint32(h));
+    put32(wide ? quint32(-h) : quint32(h));
     put16(1);
-    put16(24);
+    put16(wide ? 32 : 24);
     put32(0);
     put32(dataSize);
     put32(2835);
     put32(2835);
     put32(0);
     put32(0);
-    for (int y = h - 1; y >= 0; --y) {
+    for (int row = 0; row < h; ++row) {
+        const int y = wide ? row : h - 1 - row;
         for (int x = 0; x < w; ++x) {
             const QRgb px = image.pixel(x, y);
             out.append(char(qBlue(px)));
             out.append(char(qGreen(px)));
             out.append(char(qRed(px)));
+            if (wide)
+                out.append(char(0xff));
         }
-        for (int pad = w * 3; pad < stride; ++pad)
+        for (int pad = w * (wide ? 4 : 3); pad < stride; ++pad)
             out.append('\0');
     }
     QFile file(path);
@@ -501,7 +510,7 @@ int render(const QString &cataloguePath, const QString &artDir, const QString &o
                 QStringLiteral("%1 is not %2 x %3").arg(e.outputName()).arg(e.width).arg(e.height));
         writeBmp(picture, outDir + QLatin1Char('/') + e.outputName());
         writeBmp(renderHigh(e, artDir, picture, HighScale),
-                 outDir + QLatin1Char('/') + e.outputName(HighScale));
+                 outDir + QLatin1Char('/') + e.outputName(HighScale), Layout::TopDown32);
     }
     writeFile(outDir + QStringLiteral("/regions.txt"), regionReport.toUtf8());
     std::fputs(qPrintable(regionReport), stdout);

@@ -63,6 +63,7 @@ private slots:
     void sharedPictures();
     void largerRenditions_data();
     void largerRenditions();
+    void decodedAsRead();
     void renditionForEveryRatio_data();
     void renditionForEveryRatio();
 };
@@ -310,6 +311,41 @@ void TestCatalogue::largerRenditions()
     // A glyph with straight strokes on the pixel grid has few mixed blocks; a list has many.
     QVERIFY2(allMixed * 3 > allEdges,
              qPrintable(QStringLiteral("%1 of %2 blocks mixed").arg(allMixed).arg(allEdges)));
+}
+
+// The catalogue reads its own bitmaps quickly; it must see in them what a general reader sees,
+// with the key made transparent.
+void TestCatalogue::decodedAsRead()
+{
+    const auto &catalogue = assets::Catalogue::instance();
+    const QStringList forms{"form1", "form2", "form3", "form4", "form5", "form6", "form7", "form9"};
+    for (int scale : {1, 2}) {
+        auto check = [&](const assets::Picture &picture, QImage read, bool transparent,
+                         const QString &name) {
+            QVERIFY2(!read.isNull(), qPrintable(name));
+            read = read.convertToFormat(QImage::Format_ARGB32);
+            const QRgb key = assets::keyColour(read);
+            for (int y = 0; transparent && y < read.height(); ++y)
+                for (int x = 0; x < read.width(); ++x)
+                    if (read.pixel(x, y) == key)
+                        read.setPixel(x, y, 0);
+            const QImage decoded =
+                picture.pixmap(scale).toImage().convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(decoded == read, qPrintable(QStringLiteral("%1 at %2x").arg(name).arg(scale)));
+        };
+        const QList<std::pair<QString, const QList<assets::Picture> *>> lists{
+            {"kepek", &catalogue.kepek()},
+            {"hatlapok", &catalogue.hatlapok()},
+            {"gombok", &catalogue.gombok()},
+            {"szamjegyek", &catalogue.szamjegyek()}};
+        for (const auto &[list, pictures] : lists)
+            for (int i = 0; i < pictures->size(); ++i)
+                check(pictures->at(i), assets::Catalogue::image(list, i, scale),
+                      list != QLatin1String("szamjegyek"),
+                      QStringLiteral("%1 %2").arg(list).arg(i));
+        for (const QString &form : forms)
+            check(catalogue.skin(form), assets::Catalogue::skinImage(form, scale), false, form);
+    }
 }
 
 void TestCatalogue::renditionForEveryRatio_data()
