@@ -18,6 +18,8 @@ public:
     Skin(QWidget *window, const assets::Picture &picture, const QRegion &region);
 
     const assets::Picture &picture() const { return m_picture; }
+    // The window's shape; empty for a rectangular window.
+    const QRegion &region() const { return m_region; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -27,6 +29,7 @@ protected:
 
 private:
     assets::Picture m_picture;
+    QRegion m_region;
     // Without a window manager there is no system move; the skin then moves the window itself.
     bool m_dragging = false;
     QPoint m_grabOffset;
