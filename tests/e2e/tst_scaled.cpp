@@ -21,7 +21,7 @@ public:
     {
         // Another program may take a free display between the check and the start: the lock
         // then names the other server, and ours, which has ended, tries the next display.
-        for (int n = 140, attempt = 0; attempt < 20; ++n, ++attempt) {
+        for (int n = 140; n < 400; ++n) {
             const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
             const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(n);
             if (QFile::exists(socket) || QFile::exists(lock))
@@ -43,8 +43,7 @@ public:
                 }
                 QTest::qWait(50);
             }
-            m_server.kill();
-            m_server.waitForFinished(5000);
+            stop();
         }
         m_display.clear();
     }
@@ -53,12 +52,22 @@ public:
     {
         if (m_server.state() == QProcess::NotRunning)
             return;
-        m_server.kill();
-        m_server.waitForFinished(5000);
+        stop();
     }
     QString display() const { return m_display; }
 
 private:
+    // Asked to end, the server removes its socket and lock; killed, it would leave them and
+    // use up the display numbers.
+    void stop()
+    {
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000)) {
+            m_server.kill();
+            m_server.waitForFinished(5000);
+        }
+    }
+
     QString m_display;
     QProcess m_server;
 };
