@@ -69,14 +69,6 @@ public:
         }
     }
 
-    // Sets a variable of the program's environment (a display, a scale factor) before start().
-    void setEnvironment(const QString &name, const QString &value)
-    {
-        QProcessEnvironment env = m_process.processEnvironment();
-        env.insert(name, value);
-        m_process.setProcessEnvironment(env);
-    }
-
     QString home() const { return m_home.path(); }
     // Before start(): a variable of the program's environment, such as a sound server's address.
     void setEnvironment(const QString &name, const QString &value)
