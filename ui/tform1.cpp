@@ -127,7 +127,7 @@ ImageButton *TForm1::addWindowButton(const char *name, int left, int face, int h
 
 void TForm1::createCounters()
 {
-    const QPixmap &eight = assets::Catalogue::instance().szamjegyek().at(8);
+    const assets::Picture &eight = assets::Catalogue::instance().szamjegyek().at(8);
     auto digit = [&](const char *name, int left, int top) {
         auto *d =
             new PictureControl(this, QString::fromLatin1(name), QPoint(left, top), QSize(16, 20));
