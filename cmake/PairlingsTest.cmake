@@ -7,11 +7,9 @@ function(pairlings_add_test)
     add_executable(${T_NAME} ${T_SOURCES})
     pairlings_target_defaults(${T_NAME})
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
-    add_test(NAME ${T_NAME} COMMAND ${CMAKE_COMMAND} -E env
-             HOME=${CMAKE_BINARY_DIR}/testhome/${T_NAME}
-             XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/testhome/${T_NAME}/.config
-             $<TARGET_FILE:${T_NAME}>)
-    set(env "")
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set(home ${CMAKE_BINARY_DIR}/testhome/${T_NAME})
+    set(env HOME=${home} XDG_CONFIG_HOME=${home}/.config)
     if(T_GUI)
         list(APPEND env QT_QPA_PLATFORM=offscreen)
     endif()

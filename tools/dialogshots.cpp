@@ -8,10 +8,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPainter>
-#include <QTest>
+#include <QWindow>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -19,6 +21,26 @@ class SilentOutput : public game::WaveOutput {
 public:
     void PlayWave(int) override {}
 };
+
+// Serves events for ms milliseconds, or until done says so.
+bool serveEvents(
+    int ms, const std::function<bool()> &done = [] { return false; })
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < ms) {
+        if (done())
+            return true;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return done();
+}
+
+bool waitForExposed(QWidget &window)
+{
+    return serveEvents(5000,
+                       [&] { return window.windowHandle() && window.windowHandle()->isExposed(); });
+}
 
 // The main window with the dialog over it, each cut to its own shape.
 QImage composite(QWidget &main, QWidget &dialog)
@@ -38,9 +60,9 @@ QImage composite(QWidget &main, QWidget &dialog)
 bool shoot(QWidget &main, QDialog &dialog, const QString &file)
 {
     dialog.show();
-    if (!QTest::qWaitForWindowExposed(&dialog))
+    if (!waitForExposed(dialog))
         return false;
-    QTest::qWait(100);
+    serveEvents(100);
     const bool saved = composite(main, dialog).save(file);
     dialog.hide();
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(file));
@@ -67,7 +89,7 @@ int main(int argc, char **argv)
     ui::TForm5 form5(&form1);
     ui::TForm6 form6(&form1);
     form1.showAtStart();
-    if (!QTest::qWaitForWindowExposed(&form1))
+    if (!waitForExposed(form1))
         return 1;
 
     form4.setScore(415);
