@@ -10,12 +10,6 @@ namespace assets {
 
 namespace {
 
-constexpr int KepekCount = 25;
-constexpr int HatlapokCount = 3;
-constexpr int GombokCount = 18;
-constexpr int SzamjegyekCount = 10;
-constexpr int HangokCount = 5;
-
 QString picturePath(const QString &list, int index)
 {
     return QStringLiteral(":/assets/%1/%2.bmp").arg(list).arg(index);
@@ -90,12 +84,12 @@ const Catalogue &Catalogue::instance()
 }
 
 Catalogue::Catalogue()
-    : m_kepek(decodeList(QStringLiteral("kepek"), KepekCount, true)),
-      m_hatlapok(decodeList(QStringLiteral("hatlapok"), HatlapokCount, true)),
-      m_gombok(decodeList(QStringLiteral("gombok"), GombokCount, true)),
-      m_szamjegyek(decodeList(QStringLiteral("szamjegyek"), SzamjegyekCount, false))
+    : m_kepek(decodeList(QStringLiteral("kepek"), kepek::Count, true)),
+      m_hatlapok(decodeList(QStringLiteral("hatlapok"), hatlapok::Count, true)),
+      m_gombok(decodeList(QStringLiteral("gombok"), gombok::Count, true)),
+      m_szamjegyek(decodeList(QStringLiteral("szamjegyek"), szamjegyek::Count, false))
 {
-    for (int i = 0; i < HangokCount; ++i) {
+    for (int i = 0; i < hangok::Count; ++i) {
         // Uncompressed resources are mapped into the program: the sound output plays from here.
         const QResource resource(QStringLiteral(":/assets/hangok/%1.wav").arg(i));
         m_hangok.append(Sound{reinterpret_cast<const char *>(resource.data()), resource.size()});

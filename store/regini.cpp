@@ -1,7 +1,7 @@
 // The settings store over QSettings: an INI file of its own, or the registry on Windows.
 #include "store/regini.h"
 
-#include "store/storeerror.h"
+#include "store/platformerror.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,7 +70,7 @@ std::optional<QString> readValue(const QSettings &settings, const QString &path,
         return std::nullopt;
     const QVariant value = settings.value(path);
     if (value.metaType().id() != QMetaType::QString)
-        throw StoreError(invalidDataType(name));
+        throw PlatformError(invalidDataType(name));
     return value.toString();
 }
 
@@ -298,12 +298,12 @@ void RegIni::WriteText(const QString &key, const QString &name, const QString &t
         QFile file(m_location);
         const QByteArray stored = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         if (!readsWhole(stored))
-            throw StoreError(failedToSetData(name));
+            throw PlatformError(failedToSetData(name));
         // Generous: Qt may escape every character of the new entry, and tidy the old ones.
         const qint64 newSize = stored.size() + stored.size() / 4 +
                                6 * (group.size() + name.size() + text.size()) + 256;
         if (!hasRoomFor(m_location, newSize))
-            throw StoreError(failure);
+            throw PlatformError(failure);
         clearDeadLock(m_location);
     }
 
@@ -313,7 +313,7 @@ void RegIni::WriteText(const QString &key, const QString &name, const QString &t
     // with an error (a file that cannot be read) is not written with.
     QSettings writer(m_location, m_format);
     if (writer.status() != QSettings::NoError)
-        throw StoreError(failure);
+        throw PlatformError(failure);
     // Qt writes a temporary file and renames it over the old one, so a crash in the middle leaves
     // the old file whole.
     writer.setValue(path, text);
@@ -327,7 +327,7 @@ void RegIni::WriteText(const QString &key, const QString &name, const QString &t
         writer.setValue(path, before);
     else
         writer.remove(path);
-    throw StoreError(failure);
+    throw PlatformError(failure);
 }
 
 void RegIni::WriteNumber(const QString &key, const QString &name, qint32 number)

@@ -141,9 +141,9 @@ void SoundEffects::PlayWave(int sound)
     const QAudio::Error error = m_sink->error();
     if (error != QAudio::NoError) {
         stop();
-        throw game::PlatformError(QStringLiteral("Cannot play the sound (error %1: %2)")
-                                      .arg(int(error))
-                                      .arg(errorText(error)));
+        throw store::PlatformError(QStringLiteral("Cannot play the sound (error %1: %2)")
+                                       .arg(int(error))
+                                       .arg(errorText(error)));
     }
 }
 

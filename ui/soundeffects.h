@@ -37,7 +37,7 @@ public:
     ~SoundEffects() override;
 
     // Returns at once. Skips, silently, a sound that holds no playable data and any sound while
-    // the machine has no audio output. Throws game::PlatformError when the output refuses to
+    // the machine has no audio output. Throws store::PlatformError when the output refuses to
     // start the sound.
     void PlayWave(int sound) override;
 

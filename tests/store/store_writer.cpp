@@ -1,7 +1,7 @@
 // Saves the high-score table over and over until it is killed: the crash test's victim.
 #include "store/highscores.h"
 #include "store/regini.h"
-#include "store/storeerror.h"
+#include "store/platformerror.h"
 
 #include <QCoreApplication>
 
@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
         for (;;)
             saveNext();
-    } catch (const store::StoreError &error) {
+    } catch (const store::PlatformError &error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }

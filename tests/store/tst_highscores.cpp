@@ -1,8 +1,9 @@
 // The high-score table: its sort of equal scores, insertion, loading and saving, on a real INI
 // file.
 #include "store/highscores.h"
+#include "store/platformerror.h"
 #include "store/regini.h"
-#include "store/storeerror.h"
+#include "store/settings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,7 +15,7 @@
 using store::HighScoreKey;
 using store::HighScoreList;
 using store::RegIni;
-using store::StoreError;
+using store::PlatformError;
 using store::TRekord;
 
 namespace {
@@ -191,7 +192,7 @@ void TestHighScores::loadStopsAtStoreError()
     QString error;
     try {
         table.LoadHighScores(ini);
-    } catch (const StoreError &e) {
+    } catch (const PlatformError &e) {
         error = e.message();
     }
     QCOMPARE(error, expectedError);
@@ -295,7 +296,7 @@ void TestHighScores::failedSaveKeepsTheNewTableInMemory()
     QString error;
     try {
         table.InsertHighScore(QStringLiteral("Zoe"), 450, ini);
-    } catch (const StoreError &e) {
+    } catch (const PlatformError &e) {
         error = e.message();
     }
     QCOMPARE(error, QStringLiteral("Failed to set data for 'nev1'"));

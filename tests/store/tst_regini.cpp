@@ -1,6 +1,7 @@
 // The settings store on a real INI file in a temporary folder.
+#include "store/platformerror.h"
 #include "store/regini.h"
-#include "store/storeerror.h"
+#include "store/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,7 @@
 using store::HighScoreKey;
 using store::RegIni;
 using store::SettingsKey;
-using store::StoreError;
+using store::PlatformError;
 
 namespace {
 
@@ -37,12 +38,12 @@ void writeFile(const QString &path, const QByteArray &contents)
     QCOMPARE(file.write(contents), contents.size());
 }
 
-// The message of the StoreError an operation throws; a null string when it throws none.
+// The message of the PlatformError an operation throws; a null string when it throws none.
 template <typename Operation> QString errorOf(Operation &&operation)
 {
     try {
         operation();
-    } catch (const StoreError &error) {
+    } catch (const PlatformError &error) {
         return error.message();
     }
     return {};

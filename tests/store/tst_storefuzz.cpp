@@ -6,8 +6,9 @@
 // The files come from a fixed seed, so a failure replays. PAIRLINGS_STOREFUZZ_SEED tries another
 // seed and PAIRLINGS_STOREFUZZ_CASES sets how many files; a failing file is kept in the test's
 // home as storefuzz-failed.ini.
+#include "store/platformerror.h"
 #include "store/regini.h"
-#include "store/storeerror.h"
+#include "store/settings.h"
 #include "tests/game/virtualplatform.h"
 #include "tests/watchdog.h"
 
@@ -26,7 +27,7 @@
 #include <optional>
 
 using store::RegIni;
-using store::StoreError;
+using store::PlatformError;
 
 namespace {
 
@@ -90,7 +91,7 @@ template <typename Read> Outcome attempt(Read &&read)
 {
     try {
         return {QVariant::fromValue(read()), QString()};
-    } catch (const StoreError &error) {
+    } catch (const PlatformError &error) {
         return {QVariant(), error.message()};
     }
 }
@@ -473,12 +474,12 @@ QString checkStartUp(const QByteArray &contents, const QList<Value> &values)
         const Value score = values.at(2 * (rank - 1) + 1);
         try {
             record.Score = ini.ReadNumber(score.key(), score.name, record.Score);
-        } catch (const StoreError &error) {
+        } catch (const PlatformError &error) {
             unreadable << error.message();
         }
         try {
             record.Name = ini.ReadText(name.key(), name.name, record.Name);
-        } catch (const StoreError &error) {
+        } catch (const PlatformError &error) {
             unreadable << error.message();
         }
         expected << record;
@@ -486,7 +487,7 @@ QString checkStartUp(const QByteArray &contents, const QList<Value> &values)
     bool soundOn = true;
     try {
         soundOn = ini.ReadFlag(store::SettingsKey, QStringLiteral("Sound"), true);
-    } catch (const StoreError &error) {
+    } catch (const PlatformError &error) {
         unreadable << error.message();
     }
     const QList<store::TRekord> &table = world.game.HighScoreList().records();

@@ -488,7 +488,7 @@ void TestSoundEffects::refusedSoundThrows()
     try {
         effects.PlayWave(0);
         QFAIL("PlayWave returned although the output refused the sound");
-    } catch (const game::PlatformError &e) {
+    } catch (const store::PlatformError &e) {
         QVERIFY2(e.message().startsWith(QStringLiteral("Cannot play the sound (error ")),
                  qPrintable(e.message()));
     }
@@ -521,7 +521,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             try {
                 effects.PlayWave(i);
-            } catch (const game::PlatformError &e) {
+            } catch (const store::PlatformError &e) {
                 QFAIL(qPrintable(e.message()));
             }
         }
