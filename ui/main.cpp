@@ -1,5 +1,6 @@
 // Pairlings: a memory card game for young children.
 #include "assets/catalogue.h"
+#include "ui/commandline.h"
 #include "ui/dialogs.h"
 #include "ui/session.h"
 #include "ui/soundeffects.h"
@@ -10,6 +11,8 @@
 
 int main(int argc, char **argv)
 {
+    if (const auto status = ui::handleCommandLine(argc, argv))
+        return *status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pairlings"));
     QApplication::setOrganizationName(QStringLiteral("Quillbrook"));

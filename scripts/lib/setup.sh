@@ -5,14 +5,21 @@
 PAIRLINGS_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
+    libxcb1-dev
     libqt6svg6 libqt6multimedia6
     fonts-liberation fonts-dejavu-core
 )
-# What the tests need besides: an X server, screenshots and input, a sound server to listen to.
+# What the tests need besides: an X server, screenshots and input, a sound server to listen to,
+# the package checker.
 PAIRLINGS_TEST_PACKAGES=(
     xvfb xauth x11-utils imagemagick xdotool
     pulseaudio pulseaudio-utils sox
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file lintian
+)
+# What scripts/package needs besides building: Debian's package tools (debian/control lists
+# the build's own needs, all of them in the first list).
+PAIRLINGS_PACKAGE_PACKAGES=(
+    debhelper dpkg-dev fakeroot
 )
 
 pairlings_missing_packages() {

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The Debian package on this very machine: builds it, installs it with apt, starts the installed
-# game and waits for its window, then removes the package again. The removal runs whatever step
-# fails, so the machine is left as it was found.
-# Usage: package-roundtrip.sh BUILD_DIR APP_ID
+# The Debian package on this very machine: builds it with scripts/package, holds it to lintian,
+# installs it with apt, asks the installed game its version and starts it until its window shows,
+# then purges the package again. The purge runs whatever step fails, so the machine is left as it
+# was found.
+# Usage: package-roundtrip.sh SOURCE_DIR APP_ID
 set -euo pipefail
-build=$(cd "$1" && pwd) id=$2
+source=$(cd "$1" && pwd) id=$2
 skip=77
 
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: installing a package needs root"; exit $skip; }
@@ -13,10 +14,12 @@ if dpkg-query -W -f='${Status}' pairlings 2>/dev/null | grep -q 'ok installed'; 
     echo "SKIP: a pairlings package is installed here already; it is not ours to remove"
     exit $skip
 fi
-if [ -e /usr/bin/pairlings ]; then
-    echo "SKIP: /usr/bin/pairlings exists outside any package; installing would overwrite it"
-    exit $skip
-fi
+for f in /usr/games/pairlings /usr/bin/pairlings; do
+    if [ -e "$f" ]; then
+        echo "SKIP: $f exists outside any package; installing would overwrite it"
+        exit $skip
+    fi
+done
 
 fail() { echo "FAIL: $*"; exit 1; }
 # Another apt run on the machine holds the lock for a while; wait for it rather than fail.
@@ -24,6 +27,7 @@ apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=120 -y
 
 work=$(mktemp -d)
 chmod 755 "$work" # apt reads a local package as its own unprivileged user
+mkdir -p "$work/home/.config"
 pid=
 installed=0
 cleanup() {
@@ -43,42 +47,61 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP # a test run stopped half-way cleans up too
 
-echo "building the package"
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 \
-    || { cat "$work/cpack.log"; fail "cpack"; }
-debs=("$work"/pairlings_*.deb)
-[ -f "${debs[0]}" ] || fail "cpack made no pairlings_*.deb"
-deb=${debs[0]}
+# The package tools and lintian keep nothing in the user's home: give them one of their own.
+echo "building the package (scripts/package)"
+HOME=$work/home "$source/scripts/package" >"$work/package.log" 2>&1 \
+    || { tail -40 "$work/package.log"; fail "scripts/package"; }
+deb=$(sed -n 's/^The package: *//p' "$work/package.log")
+[ -f "$source/$deb" ] || { tail -5 "$work/package.log"; fail "scripts/package named no package"; }
+deb=$source/$deb
+dbgsym=$source/$(sed -n 's/^Its debug symbols: *//p' "$work/package.log")
+changes=${deb%.deb}.changes
 echo "built $(basename "$deb")"
 
+echo "lintian"
+HOME=$work/home lintian --tag-display-limit 0 --fail-on error,warning "$changes" 2>&1 \
+    | grep -v '^running with root privileges' || true
+HOME=$work/home lintian --tag-display-limit 0 --fail-on error,warning "$changes" >/dev/null 2>&1 \
+    || fail "lintian reports errors or warnings"
+
 field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = pairlings ] || fail "package name $(field Package)"
 [ "$(field Section)" = games ] || fail "section $(field Section)"
 depends=$(field Depends)
-echo "Depends: $depends"
-# The libraries come from dpkg-shlibdeps, the fonts from the package's own list.
 names=$(tr ',' '\n' <<<"$depends" | awk '{print $1}')
 for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation \
            fonts-dejavu-core; do
-    grep -qxF "$dep" <<<"$names" || fail "Depends lacks $dep"
+    grep -qxF "$dep" <<<"$names" || fail "Depends lacks $dep: $depends"
 done
+grep -qw qt6-wayland <<<"$(field Recommends)" || fail "Recommends lacks qt6-wayland"
 contents=$(dpkg-deb -c "$deb")
-for f in ./usr/bin/pairlings ./usr/share/applications/$id.desktop \
+for f in ./usr/games/pairlings ./usr/share/applications/$id.desktop \
          ./usr/share/metainfo/$id.metainfo.xml ./usr/share/icons/hicolor/48x48/apps/$id.png \
-         ./usr/share/icons/hicolor/scalable/apps/$id.svg; do
+         ./usr/share/icons/hicolor/scalable/apps/$id.svg ./usr/share/man/man6/pairlings.6.gz \
+         ./usr/share/doc/pairlings/changelog.gz ./usr/share/doc/pairlings/copyright; do
     grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
 done
+
+# The program is stripped; its symbols are in the debug package, found by the build id.
+mkdir "$work/unpacked"
+dpkg-deb -x "$deb" "$work/unpacked"
+file -b "$work/unpacked/usr/games/pairlings" | grep -q ', stripped' || fail "the program is not stripped"
+build_id=$(readelf -n "$work/unpacked/usr/games/pairlings" | sed -n 's/.*Build ID: *//p')
+[ -n "$build_id" ] || fail "the program has no build id"
+grep -q " ./usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug\$" <<<"$(dpkg-deb -c "$dbgsym")" \
+    || fail "$(basename "$dbgsym") lacks the symbols of build id $build_id"
 
 echo "installing"
 installed=1 # from here on, whatever happens, the package is removed again
 apt_get install --no-install-recommends "$deb" >"$work/apt.log" 2>&1 \
     || { cat "$work/apt.log"; fail "apt-get install"; }
-[ -x /usr/bin/pairlings ] || fail "/usr/bin/pairlings not installed"
+[ -x /usr/games/pairlings ] || fail "/usr/games/pairlings not installed"
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY /usr/games/pairlings --version)" = "pairlings $(field Version)" ] \
+    || fail "the installed program's --version does not name the package's version"
+man -w pairlings | grep -qx /usr/share/man/man6/pairlings.6.gz || fail "man does not find pairlings(6)"
 
-echo "starting /usr/bin/pairlings on $DISPLAY"
-mkdir -p "$work/home/.config"
+echo "starting /usr/games/pairlings on $DISPLAY"
 HOME=$work/home XDG_CONFIG_HOME=$work/home/.config QT_QPA_PLATFORM=xcb \
-    PULSE_SERVER=$work/no-sound-server /usr/bin/pairlings &
+    PULSE_SERVER=$work/no-sound-server /usr/games/pairlings &
 pid=$!
 shown=
 for _ in $(seq 200); do
@@ -96,6 +119,7 @@ pid=
 echo "removing"
 apt_get remove --purge pairlings >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get remove"; }
 installed=0
-[ ! -e /usr/bin/pairlings ] || fail "/usr/bin/pairlings left behind"
+[ ! -e /usr/games/pairlings ] || fail "/usr/games/pairlings left behind"
 [ ! -e "/usr/share/applications/$id.desktop" ] || fail "the desktop entry left behind"
-echo "installed, started and removed"
+[ ! -e /usr/share/doc/pairlings ] || fail "/usr/share/doc/pairlings left behind"
+echo "built, checked, installed, started and purged"

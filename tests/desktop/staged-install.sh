@@ -12,9 +12,9 @@ share=$root/usr/share
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-[ -x "$root/usr/bin/pairlings" ] || fail "usr/bin/pairlings missing or not executable"
+[ -x "$root/usr/games/pairlings" ] || fail "usr/games/pairlings missing or not executable"
 for f in applications/$id.desktop metainfo/$id.metainfo.xml icons/hicolor/scalable/apps/$id.svg \
-         doc/pairlings/copyright; do
+         doc/pairlings/copyright man/man6/pairlings.6; do
     [ -s "$share/$f" ] || fail "usr/share/$f missing or empty"
 done
 # A theme picks an icon by the folder it lies in, so each picture must be the size its folder says.
@@ -32,7 +32,7 @@ grep -q '<svg' "$share/icons/hicolor/scalable/apps/$id.svg" || fail "scalable ic
 # The installed entry names a program and an icon that the install holds.
 entry=$share/applications/$id.desktop
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
-[ -x "$root/usr/bin/${exec_line%% *}" ] || fail "Exec=$exec_line is not an installed program"
+[ -x "$root/usr/games/${exec_line%% *}" ] || fail "Exec=$exec_line is not an installed program"
 [ "$(sed -n 's/^Icon=//p' "$entry")" = "$id" ] || fail "Icon= is not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$share/metainfo/$id.metainfo.xml" \
     || fail "the metainfo does not launch $id.desktop"

@@ -1,0 +1,233 @@
+// The command line and the display check, both before the application object exists: creating
+// QApplication without a display ends the process in an abort, with a page of advice about
+// reinstalling that does not help anyone.
+#include "ui/commandline.h"
+
+#include <QByteArray>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#define PAIRLINGS_CHECK_DISPLAY 1
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cstring>
+#endif
+
+namespace ui {
+
+namespace {
+
+// Options QGuiApplication, QApplication and the X11 platform take from the command line. They
+// are left in argv for Qt and kept out of our parser; the first group takes a value.
+const char *const QtValueOptions[] = {"platform",
+                                      "platformpluginpath",
+                                      "platformtheme",
+                                      "plugin",
+                                      "qwindowgeometry",
+                                      "geometry",
+                                      "qwindowtitle",
+                                      "title",
+                                      "qwindowicon",
+                                      "icon",
+                                      "session",
+                                      "display",
+                                      "name",
+                                      "visual",
+                                      "style",
+                                      "stylesheet"};
+const char *const QtFlagOptions[] = {"reverse", "nograb", "dograb", "sync", "widgetcount"};
+
+struct Arguments {
+    QStringList own;           // what our parser reads, the program name first
+    QByteArray platform;       // -platform, which overrides QT_QPA_PLATFORM
+    QByteArray display;        // -display, which overrides DISPLAY
+    bool displayGiven = false; // -display was on the command line
+};
+
+// Qt accepts its options with one dash or two, and a few as -option=value.
+Arguments splitArguments(int argc, char **argv)
+{
+    Arguments args;
+    args.own << QStringLiteral("pairlings");
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        QByteArray name = arg.startsWith("--") ? arg.mid(2) : arg.startsWith('-') ? arg.mid(1) : "";
+        QByteArray value;
+        const qsizetype equals = name.indexOf('=');
+        const bool inlineValue = equals > 0;
+        if (inlineValue) {
+            value = name.mid(equals + 1);
+            name.truncate(equals);
+        }
+        bool taken = name == "qmljsdebugger" && inlineValue;
+        for (const char *flag : QtFlagOptions)
+            taken = taken || (name == flag && !inlineValue);
+        for (const char *option : QtValueOptions) {
+            if (name != option || taken)
+                continue;
+            if (!inlineValue && i + 1 < argc)
+                value = argv[++i];
+            taken = true;
+            if (name == "platform")
+                args.platform = value;
+            if (name == "display") {
+                args.display = value;
+                args.displayGiven = true;
+            }
+        }
+        if (!taken)
+            args.own << QString::fromLocal8Bit(arg);
+    }
+    return args;
+}
+
+#ifdef PAIRLINGS_CHECK_DISPLAY
+
+bool canOpenX(const QByteArray &display)
+{
+    xcb_connection_t *connection =
+        xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
+    const bool ok = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return ok;
+}
+
+// The socket a Wayland client connects to: WAYLAND_DISPLAY (by default wayland-0) in
+// XDG_RUNTIME_DIR, or WAYLAND_DISPLAY itself when it is an absolute path.
+bool canOpenWayland(const QByteArray &name)
+{
+    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
+        return true; // a socket handed over by the compositor that started us
+    QByteArray path = name;
+    if (!name.startsWith('/')) {
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        if (runtime.isEmpty())
+            return false;
+        path = runtime + '/' + name;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool ok =
+        ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// The platforms Qt will try, in its own order: a platform named by -platform or QT_QPA_PLATFORM
+// (a list separated by ';'), otherwise a Wayland compositor first when the session is one, then
+// the X server.
+QList<QByteArray> platformsToTry(const Arguments &args)
+{
+    QByteArray named = args.platform.isEmpty() ? qgetenv("QT_QPA_PLATFORM") : args.platform;
+    if (!named.isEmpty()) {
+        QList<QByteArray> platforms;
+        for (const QByteArray &platform : named.split(';'))
+            platforms << platform.split(':').constFirst();
+        return platforms;
+    }
+    QList<QByteArray> platforms;
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland")
+        platforms << "wayland";
+    platforms << "xcb";
+    return platforms;
+}
+
+// Empty when Qt will find a display; otherwise the one line that says which could not be opened.
+QString displayProblem(const Arguments &args)
+{
+    QStringList failed;
+    for (const QByteArray &platform : platformsToTry(args)) {
+        if (platform == "xcb") {
+            const QByteArray display = args.displayGiven ? args.display : qgetenv("DISPLAY");
+            if (canOpenX(display))
+                return {};
+            failed
+                << (display.isEmpty()
+                        ? QStringLiteral("the X display (DISPLAY is not set)")
+                        : QStringLiteral("the X display %1").arg(QString::fromLocal8Bit(display)));
+        } else if (platform.startsWith("wayland")) {
+            QByteArray name = qgetenv("WAYLAND_DISPLAY");
+            if (name.isEmpty())
+                name = "wayland-0";
+            if (canOpenWayland(name))
+                return {};
+            failed << QStringLiteral("the Wayland display %1").arg(QString::fromLocal8Bit(name));
+        } else {
+            return {}; // offscreen, a framebuffer, VNC...: Qt knows best whether it can start
+        }
+    }
+    return QStringLiteral("pairlings: cannot open %1").arg(failed.join(QStringLiteral(" nor ")));
+}
+
+#else
+
+QString displayProblem(const Arguments &)
+{
+    return {};
+}
+
+#endif
+
+void printLine(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputc('\n', stream);
+}
+
+} // namespace
+
+std::optional<int> handleCommandLine(int argc, char **argv)
+{
+    const Arguments args = splitArguments(argc, argv);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Pairlings: a memory card game for young "
+                                                    "children."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays help on commandline options."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Displays version information."));
+    parser.addOption(help);
+    parser.addOption(version);
+
+    if (!parser.parse(args.own)) {
+        printLine(stderr, QStringLiteral("pairlings: %1").arg(parser.errorText()));
+        return 1;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        printLine(stderr, QStringLiteral("pairlings: Unexpected argument '%1'.")
+                              .arg(parser.positionalArguments().constFirst()));
+        return 1;
+    }
+    if (parser.isSet(help)) {
+        // Without an application object the parser cannot know the program's name.
+        QString text = parser.helpText();
+        text.replace(QStringLiteral("<executable_name>"), QStringLiteral("pairlings"));
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        printLine(stdout, QStringLiteral("pairlings " PAIRLINGS_VERSION));
+        return 0;
+    }
+    if (const QString problem = displayProblem(args); !problem.isEmpty()) {
+        printLine(stderr, problem);
+        return 1;
+    }
+    return std::nullopt;
+}
+
+} // namespace ui

@@ -1,0 +1,15 @@
+// The command line: what the program answers before it opens a window, so that --help and
+// --version work without any display, and a display that cannot be opened is one clear line.
+#pragma once
+
+#include <optional>
+
+namespace ui {
+
+// Runs first in main(), before the application object exists. Answers --help and --version,
+// refuses what it does not know, and checks that a display can be opened. Returns the exit
+// status when the program is to end here; nothing when it is to go on and start the game.
+// Qt's own options (-platform, -display, -style...) pass through untouched, for Qt to take.
+std::optional<int> handleCommandLine(int argc, char **argv);
+
+} // namespace ui
