@@ -10,6 +10,10 @@ skip=77
 
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: installing a package needs root"; exit $skip; }
 [ -n "${DISPLAY:-}" ] || { echo "SKIP: needs an X server (scripts/test starts one)"; exit $skip; }
+# The package is installed machine-wide: test runs from other checkouts on this machine wait
+# their turn instead of finding, or removing, each other's install.
+exec 9>/run/lock/pairlings-package-roundtrip.lock
+flock -w 600 9 || { echo "FAIL: another package test held the lock for 10 minutes"; exit 1; }
 if dpkg-query -W -f='${Status}' pairlings 2>/dev/null | grep -q 'ok installed'; then
     echo "SKIP: a pairlings package is installed here already; it is not ours to remove"
     exit $skip
