@@ -2,7 +2,8 @@
 #include "ui/program.h"
 
 #include "assets/catalogue.h"
-#include "store/storeerror.h"
+#include "store/platformerror.h"
+#include "store/settings.h"
 #include "ui/soundeffects.h"
 #include "ui/timer1.h"
 
@@ -59,8 +60,9 @@ void DesktopSession::openHomePage()
 {
     QString stored;
     try {
-        stored = m_openStore()->ReadText(store::SettingsKey, HomepageValue, DefaultHomepage);
-    } catch (const store::StoreError &) {
+        using store::settings::Homepage;
+        stored = m_openStore()->ReadText(Homepage.key, Homepage.name, Homepage.defaultValue);
+    } catch (const store::PlatformError &) {
         // A value that is not text is no address; the visit is quietly skipped like any other
         // address that cannot be opened, and the pause that follows still comes.
         return;

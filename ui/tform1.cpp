@@ -19,6 +19,8 @@
 
 namespace ui {
 
+namespace gombok = assets::gombok;
+
 namespace {
 
 // One row per side-panel control, in creation order (the drawing order); the tops run 287 to 504
@@ -35,12 +37,16 @@ struct SidePanelRow {
 };
 
 const SidePanelRow SidePanel[] = {
-    {&TForm1::Image3, "Image3", 373, 15, -1, "Sound on/off", &game::Game::Image3Click},
-    {&TForm1::LMDMMButton1, "LMDMMButton1", 460, 5, 4, "About...", &game::Game::LMDMMButton1Click},
-    {&TForm1::LMDMMButton2, "LMDMMButton2", 504, 9, 8, "Visit homepage", &game::Game::Image5Click},
-    {&TForm1::LMDMMButton3, "LMDMMButton3", 417, 13, 12, "Pause", &game::Game::Image2Click},
-    {&TForm1::new_, "new", 287, 11, 10, "New game", &game::Game::newClick},
-    {&TForm1::LMDMMButton4, "LMDMMButton4", 330, 7, 6, "High scores", &game::Game::Image1Click},
+    {&TForm1::Image3, "Image3", 373, gombok::Note, -1, "Sound on/off", &game::Game::Image3Click},
+    {&TForm1::LMDMMButton1, "LMDMMButton1", 460, gombok::About, gombok::AboutDark, "About...",
+     &game::Game::LMDMMButton1Click},
+    {&TForm1::LMDMMButton2, "LMDMMButton2", 504, gombok::Home, gombok::HomeDark, "Visit homepage",
+     &game::Game::Image5Click},
+    {&TForm1::LMDMMButton3, "LMDMMButton3", 417, gombok::Pause, gombok::PauseDark, "Pause",
+     &game::Game::Image2Click},
+    {&TForm1::new_, "new", 287, gombok::New, gombok::NewDark, "New game", &game::Game::newClick},
+    {&TForm1::LMDMMButton4, "LMDMMButton4", 330, gombok::Scores, gombok::ScoresDark, "High scores",
+     &game::Game::Image1Click},
 };
 
 constexpr int SidePanelLeft = 655;
@@ -104,8 +110,9 @@ TForm1::~TForm1()
 
 void TForm1::createWindowButtons()
 {
-    gomb_kilep = addWindowButton("gomb_kilep", 721, 0, 1);
-    gomb_kicsinyit = addWindowButton("gomb_kicsinyit", 699, 2, 3);
+    gomb_kilep = addWindowButton("gomb_kilep", 721, gombok::Exit, gombok::ExitHover);
+    gomb_kicsinyit =
+        addWindowButton("gomb_kicsinyit", 699, gombok::Minimize, gombok::MinimizeHover);
     connect(gomb_kilep, &ImageButton::clicked, this, [this] { m_session.requestQuit(); });
     connect(gomb_kicsinyit, &ImageButton::clicked, this, [this] { showMinimized(); });
 }
@@ -116,7 +123,7 @@ ImageButton *TForm1::addWindowButton(const char *name, int left, int face, int h
 {
     auto *b = new ImageButton(this, QString::fromLatin1(name), QRect(left, 16, 20, 20),
                               assets::Catalogue::instance().gombok());
-    b->setBackgroundIndex(0);
+    b->setBackgroundIndex(gombok::Exit);
     b->setPressedOffset(true);
     b->setWholeRectReacts(true);
     b->setListIndex(face);
@@ -175,7 +182,8 @@ void TForm1::connectGame(Timer1 *timer1)
         showDigits({ub1, ub2, ub3}, h, t, u);
     });
     connect(&m_game, &game::Game::soundSwitchShown, this, [this](bool on) {
-        Image3->setPicture(assets::Catalogue::instance().gombok().at(on ? 15 : 17));
+        Image3->setPicture(
+            assets::Catalogue::instance().gombok().at(on ? gombok::Note : gombok::NoteOff));
     });
     if (timer1)
         connect(timer1, &Timer1::tick, this, [this] { run(&game::Game::Timer1Timer); });

@@ -1,12 +1,14 @@
 // Sound outputs for tests.
 #include "tests/support/sound.h"
 
+#include "store/platformerror.h"
+
 namespace testing {
 
 void RecordingSound::PlayWave(int sound)
 {
     if (refuse)
-        throw game::PlatformError(QStringLiteral("Cannot play the sound"));
+        throw store::PlatformError(QStringLiteral("Cannot play the sound"));
     played.append(sound);
 }
 
