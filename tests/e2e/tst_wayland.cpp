@@ -364,7 +364,7 @@ void TestWayland::hintStandsNextToThePointer()
     QVERIFY(!m_main.isNull());
     // The pointer first rests on bare skin, then on the sound switch, which has a hint and no
     // hover face: between the two screenshots only the hint and the counting bonus change.
-    QCOMPARE(m_program->ask(QStringLiteral("move Form1/CoolForm1 600 40")), QStringLiteral("ok"));
+    QCOMPARE(m_program->ask(QStringLiteral("move Form1/CoolForm1 700 125")), QStringLiteral("ok"));
     QTest::qWait(300);
     const QImage before = m_weston->screenshot();
     QVERIFY(!before.isNull());
