@@ -1,6 +1,9 @@
 // Pairlings: a memory card game for young children.
 #include "ui/commandline.h"
 #include "ui/program.h"
+#ifdef PAIRLINGS_SCRIPTED_INPUT
+#include "ui/scriptedinput.h"
+#endif
 
 #include <QApplication>
 
@@ -12,5 +15,8 @@ int main(int argc, char **argv)
     ui::Program::describeApplication();
     ui::Program program;
     program.showAtStart();
+#ifdef PAIRLINGS_SCRIPTED_INPUT
+    ui::listenForScriptedInput();
+#endif
     return QApplication::exec();
 }
