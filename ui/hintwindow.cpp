@@ -27,18 +27,27 @@ constexpr int QuickWakeUp = 20;
 
 } // namespace
 
+Qt::WindowType HintWindow::windowTypeFor(const QString &platform)
+{
+    // Qt::ToolTip is the obvious type, but Qt's X11 backend recreates such a window when it is
+    // first shown and drops its transparency for input; a tool window keeps it, and X11 puts it
+    // where it is asked to. A Wayland compositor places a tool window where it likes, far from
+    // the pointer; a tooltip becomes a popup, placed relative to the main window as asked.
+    return platform.startsWith(QLatin1String("wayland")) ? Qt::ToolTip : Qt::Tool;
+}
+
 HintWindow::HintWindow(QWidget *owner)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
-                         Qt::WindowTransparentForInput | Qt::WindowStaysOnTopHint |
-                         Qt::BypassWindowManagerHint),
+    : QWidget(owner, windowTypeFor(QGuiApplication::platformName()) | Qt::FramelessWindowHint |
+                         Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput |
+                         Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint),
       m_wakeUpDelay(style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, owner)),
       m_hideDelay(DefaultHideDelay)
 {
-    // Qt::ToolTip would be the obvious type, but Qt's X11 backend recreates such a window when it
-    // is first shown and drops its transparency for input; a tool window keeps it.
     setObjectName(QStringLiteral("LMDShapeHint1"));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_NoSystemBackground);
+    // The mask shapes the window on X11 without a compositor; a compositor shows every pixel, so
+    // around the rounded shape and between the shadow's dots the picture is transparent.
+    setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
     m_wakeUpTimer.setSingleShot(true);
     m_hideTimer.setSingleShot(true);

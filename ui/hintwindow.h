@@ -23,6 +23,9 @@ public:
     // owner: the window whose controls have hints; the hint window goes with it.
     explicit HintWindow(QWidget *owner);
 
+    // The kind of window that stands next to the pointer on the named Qt platform.
+    static Qt::WindowType windowTypeFor(const QString &platform);
+
     // Gives a control its hint; the hint shows when the pointer rests on the control.
     void setHint(QWidget *control, const QString &text);
     QString hintOf(const QWidget *control) const { return m_hints.value(control); }

@@ -8,20 +8,30 @@
 namespace ui {
 
 Skin::Skin(QWidget *window, const QPixmap &picture, const QRegion &region)
-    : QWidget(window), m_picture(picture)
+    : QWidget(window), m_picture(picture), m_region(region)
 {
     setObjectName(QStringLiteral("CoolForm1"));
     window->setWindowFlag(Qt::FramelessWindowHint, true);
     window->setFixedSize(picture.size());
     setGeometry(0, 0, picture.width(), picture.height());
-    if (!region.isEmpty())
+    // The shape is given twice, because platforms honour it differently. The mask cuts the
+    // window on X11 without a compositor and everywhere decides where the mouse is caught; a
+    // compositor (any Wayland desktop, X11 with a compositing manager) draws every pixel of the
+    // window, so outside the region the window must be transparent, never the key colour.
+    if (region.isEmpty()) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    } else {
         window->setMask(region);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+        window->setAttribute(Qt::WA_TranslucentBackground);
+    }
 }
 
 void Skin::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
+    // The window's backing store starts out transparent; clipped to the region, the key colour
+    // around the shape is never painted.
+    p.setClipRegion(m_region.isEmpty() ? QRegion(event->rect()) : m_region & event->rect());
     p.drawPixmap(event->rect(), m_picture, event->rect());
 }
 

@@ -17,6 +17,8 @@ public:
     Skin(QWidget *window, const QPixmap &picture, const QRegion &region);
 
     const QPixmap &picture() const { return m_picture; }
+    // The window's shape; empty for a rectangular window.
+    const QRegion &region() const { return m_region; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -26,6 +28,7 @@ protected:
 
 private:
     QPixmap m_picture;
+    QRegion m_region;
     // Without a window manager there is no system move; the skin then moves the window itself.
     bool m_dragging = false;
     QPoint m_grabOffset;

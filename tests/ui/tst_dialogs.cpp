@@ -1,5 +1,6 @@
 // The seven dialogs shown modally through the session: their results, the keyboard, the focus
-// kept between showings, placement, the labels the callers fill, the name box and the About box.
+// kept between showings, placement, the labels the callers fill, the name box and the About box,
+// and the skin of every window, cut to its shape.
 #include "assets/catalogue.h"
 #include "ui/dialogs.h"
 #include "ui/nameedit.h"
@@ -74,6 +75,8 @@ private slots:
     void nameBoxSelectsItsTextWhenTheFocusArrives_data();
     void nameBoxSelectsItsTextWhenTheFocusArrives();
     void aboutBoxIsReadOnlyWithABlueTrack();
+    void skinIsTransparentOutsideItsShape_data();
+    void skinIsTransparentOutsideItsShape();
 
 private:
     // Shows the dialog modally and runs the action once it is on screen; the result is what the
@@ -542,6 +545,52 @@ void TestDialogs::aboutBoxIsReadOnlyWithABlueTrack()
     QVERIFY(below.height() > 4);
     const QImage image = bar->grab().toImage();
     QCOMPARE(image.pixelColor(below.center()), QColor(0, 0, 255));
+}
+
+void TestDialogs::skinIsTransparentOutsideItsShape_data()
+{
+    QTest::addColumn<QString>("form");
+    for (const char *form :
+         {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "Form9"})
+        QTest::newRow(form) << QString::fromLatin1(form);
+}
+
+void TestDialogs::skinIsTransparentOutsideItsShape()
+{
+    // A compositor shows every pixel of a window, whatever its mask: outside the shape the window
+    // must be transparent, and the key colour must never be painted.
+    QFETCH(QString, form);
+    const auto &catalogue = assets::Catalogue::instance();
+    const QString name = form.toLower();
+    const QRegion region = catalogue.region(name);
+    const QRgb key = catalogue.skin(name).toImage().pixel(0, 0) & 0xffffff;
+    std::unique_ptr<QWidget> window;
+    if (form == u"Form1") {
+        window = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint);
+        new ui::Skin(window.get(), catalogue.skin(name), region);
+    } else {
+        window = makeDialog(form, m_main.get());
+    }
+    QVERIFY(!region.isEmpty());
+    // The mask still shapes the window where there is no compositor, and catches the mouse.
+    QCOMPARE(window->mask(), region);
+    QVERIFY(window->testAttribute(Qt::WA_TranslucentBackground));
+
+    const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(shot.size(), window->size());
+    int shownOutside = 0, clearInside = 0, keyPainted = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            const bool inside = region.contains(QPoint(x, y));
+            shownOutside += !inside && qAlpha(pixel) != 0;
+            clearInside += inside && qAlpha(pixel) != 255;
+            keyPainted += qAlpha(pixel) != 0 && (pixel & 0xffffff) == key;
+        }
+    }
+    QCOMPARE(shownOutside, 0);
+    QCOMPARE(clearInside, 0);
+    QCOMPARE(keyPainted, 0);
 }
 
 QTEST_MAIN(TestDialogs)

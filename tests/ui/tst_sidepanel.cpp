@@ -482,8 +482,13 @@ void TestSidePanel::hintShapeAndShadow()
     hint.showHint(QStringLiteral("High scores"), QPoint(100, 100));
     QVERIFY(QTest::qWaitForWindowExposed(&hint));
 
-    // A tool window: a tooltip-type window would lose its transparency for input on X11.
+    // A tool window where the program may place its windows (a tooltip-type window would lose
+    // its transparency for input on X11); a popup placed relative to its owner on Wayland.
     QCOMPARE(hint.windowType(), Qt::Tool);
+    QCOMPARE(ui::HintWindow::windowTypeFor(QStringLiteral("xcb")), Qt::Tool);
+    QCOMPARE(ui::HintWindow::windowTypeFor(QStringLiteral("wayland")), Qt::ToolTip);
+    // Shaped by transparency too, for compositors, which draw what a mask leaves out.
+    QVERIFY(hint.testAttribute(Qt::WA_TranslucentBackground));
     for (Qt::WindowType flag : {Qt::WindowTransparentForInput, Qt::WindowDoesNotAcceptFocus,
                                 Qt::WindowStaysOnTopHint, Qt::FramelessWindowHint})
         QVERIFY(hint.windowFlags().testFlag(flag));
