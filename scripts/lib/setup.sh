@@ -14,6 +14,7 @@ PAIRLINGS_BUILD_PACKAGES=(
 PAIRLINGS_TEST_PACKAGES=(
     xvfb xauth x11-utils imagemagick xdotool
     pulseaudio pulseaudio-utils sox
+    pipewire pipewire-bin pipewire-pulse wireplumber dbus
     desktop-file-utils appstream dpkg-dev file lintian
 )
 # What scripts/package needs besides building: Debian's package tools (debian/control lists

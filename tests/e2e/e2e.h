@@ -70,6 +70,13 @@ public:
     }
 
     QString home() const { return m_home.path(); }
+    // Before start(): a variable of the program's environment, such as a sound server's address.
+    void setEnvironment(const QString &name, const QString &value)
+    {
+        QProcessEnvironment env = m_process.processEnvironment();
+        env.insert(name, value);
+        m_process.setProcessEnvironment(env);
+    }
     QString settingsFile() const
     {
         return m_home.filePath(QStringLiteral(".config/Quillbrook/Pairlings.ini"));

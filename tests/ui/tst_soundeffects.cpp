@@ -1,11 +1,16 @@
-// The sound output, heard through a real audio server: the test starts its own PulseAudio with a
-// null sink in a throw-away folder and records the sink's monitor. A played sound arrives at its
-// level and length, a new sound cuts the old one, a broken image plays nothing and leaves the
-// playing sound alone, and without any audio server every sound is skipped without complaint.
+// The sound output, heard through real sound servers: the test starts its own PulseAudio with a
+// null sink in a throw-away folder and records the sink's monitor, and runs the cases where the
+// servers differ once more on a private PipeWire through pipewire-pulse. A played sound arrives at
+// its level and length and is followed by silence, a new sound cuts the old one, a broken image
+// plays nothing and leaves the playing sound alone, a server that goes away and comes back costs
+// no box and no lasting silence, and without any audio server every sound is skipped without
+// complaint.
 //
-// Qt reads the list of audio devices once per process, so the case without a server runs this
-// same program again as a child with the server address pointing nowhere.
+// Qt connects to a sound server once per process, so each server, and the case without one, runs
+// this same program again as a child with the server's address in its environment.
 #include "ui/soundeffects.h"
+
+#include "assets/catalogue.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,11 +27,34 @@
 #include <csignal>
 #include <memory>
 #include <numbers>
+#include <unistd.h>
 
 namespace {
 
 constexpr char NoServerMode[] = "--no-audio-server";
+constexpr char ServerMode[] = "--sound-server=";
 constexpr int CaptureRate = 44100;
+
+// The cases that run on every server; the others need only one.
+const QStringList EveryServerCases = {QStringLiteral("playsAtItsLevelAndLength"),
+                                      QStringLiteral("silenceFollowsTheSound"),
+                                      QStringLiteral("outageCostsNoBoxAndNoLastingSilence")};
+
+// soundserver.sh, run to the end.
+int serverScript(const QStringList &args, QString *output = nullptr)
+{
+    QProcess script;
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start(QStringLiteral(PAIRLINGS_SOUNDSERVER), args);
+    if (!script.waitForFinished(30000)) {
+        script.kill();
+        script.waitForFinished(2000);
+        return -1;
+    }
+    if (output)
+        *output = QString::fromLocal8Bit(script.readAll());
+    return script.exitStatus() == QProcess::NormalExit ? script.exitCode() : -1;
+}
 
 void put16(QByteArray &out, quint16 v)
 {
@@ -91,12 +119,6 @@ QByteArray toneWave(int rate, int channels, int bits, double seconds, double lev
                  chunk("data", pcm)});
 }
 
-QByteArray readLog(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no log)");
-}
-
 assets::Sound soundOf(const QByteArray &image)
 {
     return image.isNull() ? assets::Sound{} : assets::Sound{image.constData(), image.size()};
@@ -112,7 +134,7 @@ public:
         // rewinds, or the start is.
         m_parec.start(QStringLiteral("parec"),
                       {QStringLiteral("-d"), QStringLiteral("ci.monitor"),
-                       QStringLiteral("--latency-msec=20"), QStringLiteral("--format=s16le"),
+                       QStringLiteral("--latency-msec=10"), QStringLiteral("--format=s16le"),
                        QStringLiteral("--rate=%1").arg(CaptureRate), QStringLiteral("--channels=2"),
                        QStringLiteral("--raw")});
     }
@@ -158,6 +180,15 @@ public:
             p = std::max(p, m_level.at(i));
         return p;
     }
+    double mean(qsizetype from, qsizetype to) const
+    {
+        to = std::min(to, m_level.size());
+        double sum = 0;
+        for (qsizetype i = from; i < to; ++i)
+            sum += m_level.at(i);
+        return to > from ? sum / double(to - from) : 0.0;
+    }
+    qsizetype frames() const { return m_level.size(); }
     // The first and the last frame louder than the threshold, or -1.
     qsizetype first(double threshold) const
     {
@@ -189,7 +220,7 @@ private:
 class TestSoundEffects : public QObject {
     Q_OBJECT
 public:
-    explicit TestSoundEffects(const QString &dir) : m_dir(dir) {}
+    TestSoundEffects(const QString &dir, const QString &kind) : m_dir(dir), m_kind(kind) {}
 
 private slots:
     void initTestCase();
@@ -205,77 +236,54 @@ private slots:
     void brokenSoundPlaysNothing_data();
     void brokenSoundPlaysNothing();
     void brokenSoundLeavesThePlayingOneAlone();
-    void refusedSoundThrows();
+    void refusedStartIsReportedOnceAndNeverWaitedFor();
+    void silenceFollowsTheSound_data();
+    void silenceFollowsTheSound();
+    void outageCostsNoBoxAndNoLastingSilence_data();
+    void outageCostsNoBoxAndNoLastingSilence();
 
+    void onPipeWire();
     void withoutAudioServerEverySoundIsSkipped();
 
 private:
-    bool startServer();
-
     QString m_dir;
+    QString m_kind;
     QProcessEnvironment m_env;
-    QProcess m_server;
     bool m_serverUp = false;
+    QString m_serverProblem;
 };
 
 #define REQUIRE_SERVER()                                                                           \
     if (!m_serverUp)                                                                               \
-    QSKIP("PulseAudio could not be started here (its log is shown at the start of the test)")
+    QSKIP(qPrintable(m_serverProblem))
+
+// Where a server must run: as root with its packages installed, as scripts/test sets the machine
+// up. Anywhere else a server that will not start skips the cases that need it.
+bool serverMustRun()
+{
+    return ::geteuid() == 0;
+}
 
 void TestSoundEffects::initTestCase()
 {
     m_env = QProcessEnvironment::systemEnvironment();
-    m_serverUp = startServer();
-    if (m_serverUp)
-        QVERIFY(ui::SoundEffects::outputDeviceCount() > 0);
-    else
-        qWarning("PulseAudio did not start; the cases that need it are skipped. Its log:\n%s",
-                 readLog(m_dir + QStringLiteral("/pulse.log")).constData());
-}
-
-bool TestSoundEffects::startServer()
-{
-    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty() ||
-        QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty() ||
-        QStandardPaths::findExecutable(QStringLiteral("parec")).isEmpty())
-        return false;
-    const QString run = m_dir + QStringLiteral("/run");
-    m_server.setProcessEnvironment(m_env);
-    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server.start(
-        QStringLiteral("pulseaudio"),
-        {QStringLiteral("--daemonize=no"), QStringLiteral("--system=false"), QStringLiteral("-n"),
-         QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
-         QStringLiteral("--log-target=file:%1/pulse.log").arg(m_dir),
-         QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=%1/native")
-             .arg(run),
-         QStringLiteral("--load=module-null-sink sink_name=ci norewinds=1")});
-    if (!m_server.waitForStarted(5000))
-        return false;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 10000 && m_server.state() == QProcess::Running) {
-        QProcess pactl;
-        pactl.setProcessEnvironment(m_env);
-        pactl.start(QStringLiteral("pactl"),
-                    {QStringLiteral("set-default-sink"), QStringLiteral("ci")});
-        if (pactl.waitForFinished(3000) && pactl.exitStatus() == QProcess::NormalExit &&
-            pactl.exitCode() == 0)
-            return true;
-        QTest::qWait(50);
+    QString log;
+    const int rc = serverScript({QStringLiteral("start"), m_kind, m_dir}, &log);
+    m_serverUp = rc == 0;
+    if (!m_serverUp) {
+        m_serverProblem = QStringLiteral("%1 could not be started here: %2").arg(m_kind, log);
+        // Missing programs (2) skip; a server installed but failing is a fault where it must run.
+        if (rc != 2 && serverMustRun())
+            QFAIL(qPrintable(m_serverProblem));
+        qWarning("%s", qPrintable(m_serverProblem));
+        return;
     }
-    return false;
+    QVERIFY(ui::SoundEffects::outputDeviceCount() > 0);
 }
 
 void TestSoundEffects::cleanupTestCase()
 {
-    if (m_server.state() != QProcess::NotRunning) {
-        m_server.terminate();
-        if (!m_server.waitForFinished(5000)) {
-            m_server.kill();
-            m_server.waitForFinished(2000);
-        }
-    }
+    serverScript({QStringLiteral("stop"), m_dir});
 }
 
 void TestSoundEffects::parseWave_data()
@@ -478,26 +486,161 @@ void TestSoundEffects::brokenSoundLeavesThePlayingOneAlone()
     QVERIFY2(std::abs(heard - 0.6) < 0.08, qPrintable(QString::number(heard)));
 }
 
-void TestSoundEffects::refusedSoundThrows()
+void TestSoundEffects::refusedStartIsReportedOnceAndNeverWaitedFor()
 {
     REQUIRE_SERVER();
     // A well-formed image at a rate no audio server takes: the output cannot be opened for it.
     const QByteArray image =
         riff({chunk("fmt ", fmtBody(1, 2, 4000000, 16)), chunk("data", QByteArray(4000, '\0'))});
-    ui::SoundEffects effects({soundOf(image)});
-    try {
-        effects.PlayWave(0);
-        QFAIL("PlayWave returned although the output refused the sound");
-    } catch (const game::PlatformError &e) {
-        QVERIFY2(e.message().startsWith(QStringLiteral("Cannot play the sound (error ")),
-                 qPrintable(e.message()));
+    const QByteArray tone = toneWave(44100, 2, 16, 0.3, 0.5);
+    ui::SoundEffects effects({soundOf(image), soundOf(tone)});
+    QStringList reports;
+    effects.setReporter([&](const QString &message) { reports.append(message); });
+    Capture capture(m_env);
+    QVERIFY(capture.waitUntilRecording());
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer call;
+        call.start();
+        effects.PlayWave(0); // returns, never throws
+        QVERIFY(call.elapsed() < 500);
     }
+    // A refusal changes nothing for the sounds the output does take.
+    effects.PlayWave(1);
+    QTest::qWait(700);
+    capture.stop();
+
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports.first().startsWith(QStringLiteral("Cannot play the sound (error ")),
+             qPrintable(reports.first()));
+    QVERIFY2(std::abs(capture.heard(0.05) - 0.3) < 0.08,
+             qPrintable(QString::number(capture.heard(0.05))));
+}
+
+// The card click is the 8-bit sound: on the server that fills a dry 8-bit stream with zero bytes
+// it was followed by a full-scale buzz until the next sound.
+void TestSoundEffects::silenceFollowsTheSound_data()
+{
+    QTest::addColumn<int>("sound");
+    QTest::addColumn<double>("level"); // peak against full scale
+
+    QTest::newRow("the click, 8-bit mono") << 0 << 0.17;
+    QTest::newRow("the high-score sound, 16-bit mono") << 3 << 0.58;
+}
+
+void TestSoundEffects::silenceFollowsTheSound()
+{
+    REQUIRE_SERVER();
+    QFETCH(int, sound);
+    QFETCH(double, level);
+
+    const QList<assets::Sound> &sounds = assets::Catalogue::instance().hangok();
+    const auto pcm = ui::parseWave(sounds.at(sound).data, sounds.at(sound).size);
+    QVERIFY(pcm);
+    const double length = double(pcm->format.durationForBytes(qint32(pcm->size))) / 1e6;
+    ui::SoundEffects effects(sounds);
+    QStringList reports;
+    effects.setReporter([&](const QString &message) { reports.append(message); });
+    Capture capture(m_env);
+    QVERIFY(capture.waitUntilRecording());
+    effects.PlayWave(sound);
+    QTest::qWait(int(length * 1000) + 2000);
+    const bool open = effects.isOutputOpen();
+    capture.stop();
+
+    const qsizetype start = capture.first(0.02);
+    QVERIFY2(start >= 0, "the sound was not heard");
+    QVERIFY2(std::abs(capture.peak() - level) < 0.1, qPrintable(QString::number(capture.peak())));
+    // From its end, two seconds of silence.
+    const qsizetype after = start + qsizetype((length + 0.01) * CaptureRate);
+    QVERIFY(capture.frames() >= after + 2 * CaptureRate - CaptureRate / 5);
+    const double mean = capture.mean(after, after + 2 * CaptureRate);
+    const double peak = capture.peak(after, after + 2 * CaptureRate);
+    QVERIFY2(mean < 0.001 && peak < 0.01,
+             qPrintable(QStringLiteral("mean %1, peak %2").arg(mean).arg(peak)));
+    // Closed once heard: an open stream is what the server fills.
+    QVERIFY(!open);
+    QVERIFY(reports.isEmpty());
+}
+
+void TestSoundEffects::outageCostsNoBoxAndNoLastingSilence_data()
+{
+    QTest::addColumn<int>("outageMs");
+
+    QTest::newRow("back within a second") << 800;
+    QTest::newRow("gone for five seconds") << 5000;
+}
+
+void TestSoundEffects::outageCostsNoBoxAndNoLastingSilence()
+{
+    REQUIRE_SERVER();
+    QFETCH(int, outageMs);
+
+    const QByteArray tone = toneWave(44100, 2, 16, 0.3, 0.5);
+    ui::SoundEffects effects({soundOf(tone)});
+    QStringList reports;
+    effects.setReporter([&](const QString &message) { reports.append(message); });
+    {
+        Capture capture(m_env);
+        QVERIFY(capture.waitUntilRecording());
+        effects.PlayWave(0);
+        QTest::qWait(600);
+        capture.stop();
+        QVERIFY2(capture.heard(0.05) > 0.2, "not heard before the outage");
+    }
+
+    QVERIFY(serverScript({QStringLiteral("down"), m_dir}) == 0);
+    QElapsedTimer gone;
+    gone.start();
+    // While the server is away the game clicks on: each sound is skipped at once.
+    while (gone.elapsed() < outageMs) {
+        QElapsedTimer call;
+        call.start();
+        effects.PlayWave(0);
+        QVERIFY(call.elapsed() < 200);
+        QTest::qWait(150);
+    }
+    QString log;
+    QVERIFY2(serverScript({QStringLiteral("up"), m_dir}, &log) == 0, qPrintable(log));
+    QElapsedTimer back;
+    back.start();
+
+    // Heard again within two seconds of the server's return.
+    Capture capture(m_env);
+    QVERIFY(capture.waitUntilRecording());
+    const qint64 wait = 2000 - back.elapsed();
+    if (wait > 0)
+        QTest::qWait(int(wait));
+    effects.PlayWave(0);
+    QTest::qWait(700);
+    capture.stop();
+    QVERIFY2(std::abs(capture.heard(0.05) - 0.3) < 0.08,
+             qPrintable(QString::number(capture.heard(0.05))));
+    QVERIFY2(reports.isEmpty(), qPrintable(reports.join(QLatin1Char('\n'))));
+}
+
+// The same cases once more on PipeWire, in a child process with that server's address.
+void TestSoundEffects::onPipeWire()
+{
+    if (m_kind != QLatin1String("pulse"))
+        QSKIP("runs from the PulseAudio run only");
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                QStringList{QString::fromLatin1(ServerMode) + QStringLiteral("pipewire")} +
+                    EveryServerCases);
+    QVERIFY(child.waitForFinished(240000));
+    const QByteArray output = child.readAll();
+    qInfo("%s", output.constData());
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             "the PipeWire run failed (its output is above)");
 }
 
 void TestSoundEffects::withoutAudioServerEverySoundIsSkipped()
 {
     QProcess child;
     QProcessEnvironment env = m_env;
+    if (m_kind != QLatin1String("pulse"))
+        QSKIP("runs from the PulseAudio run only");
     env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:%1/nowhere/native").arg(m_dir));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir + QStringLiteral("/nowhere"));
     child.setProcessEnvironment(env);
@@ -540,6 +683,15 @@ int main(int argc, char **argv)
         return QTest::qExec(&test, childArgc, childArgv);
     }
 
+    // The server to run against: PulseAudio unless a parent run asks for another.
+    QString kind = QStringLiteral("pulse");
+    if (argc > 1 && qstrncmp(argv[1], ServerMode, qstrlen(ServerMode)) == 0) {
+        kind = QString::fromLatin1(argv[1] + qstrlen(ServerMode));
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
+    }
+
     // The audio client library reads these when Qt first asks for devices, so they are set
     // before anything can: the server lives in a throw-away folder, and nothing of it, nor of
     // the client, touches the real home.
@@ -552,12 +704,13 @@ int main(int argc, char **argv)
     QDir().mkpath(home);
     QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", run.toLocal8Bit());
-    qputenv("PULSE_SERVER", ("unix:" + run + "/native").toLocal8Bit());
+    qputenv("PULSE_SERVER", ("unix:" + run + "/pulse/native").toLocal8Bit());
+    qputenv("PULSE_CLIENTCONFIG", dir.filePath(QStringLiteral("client.conf")).toLocal8Bit());
     qputenv("HOME", home.toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
 
     QGuiApplication app(argc, argv);
-    TestSoundEffects test(dir.path());
+    TestSoundEffects test(dir.path(), kind);
     return QTest::qExec(&test, argc, argv);
 }
 
