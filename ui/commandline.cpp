@@ -90,8 +90,21 @@ Arguments splitArguments(int argc, char **argv)
 
 #ifdef PAIRLINGS_CHECK_DISPLAY
 
+bool canConnectTo(const QByteArray &path);
+
+// A display on this machine (":N" or ":N.S") is its server's socket: finding it listening is
+// enough, and costs a fraction of a connection, which took some 25 ms here and slowed the
+// toolkit's own connection right after it by as much again. Anything else, or a socket that
+// does not answer, is settled by a real connection.
 bool canOpenX(const QByteArray &display)
 {
+    if (display.startsWith(':')) {
+        const QByteArray number = display.mid(1).split('.').constFirst();
+        bool isNumber = false;
+        number.toUInt(&isNumber);
+        if (isNumber && canConnectTo("/tmp/.X11-unix/X" + number))
+            return true;
+    }
     xcb_connection_t *connection =
         xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
     const bool ok = xcb_connection_has_error(connection) == 0;
@@ -112,6 +125,12 @@ bool canOpenWayland(const QByteArray &name)
             return false;
         path = runtime + '/' + name;
     }
+    return canConnectTo(path);
+}
+
+// Whether something listens on a local socket.
+bool canConnectTo(const QByteArray &path)
+{
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= qsizetype(sizeof address.sun_path))
