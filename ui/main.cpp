@@ -7,6 +7,9 @@
 #include "ui/skin.h"
 #include "ui/soundeffects.h"
 #include "ui/tform1.h"
+#ifdef PAIRLINGS_SCRIPTED_INPUT
+#include "ui/scriptedinput.h"
+#endif
 
 #include <QApplication>
 #include <QIcon>
@@ -44,5 +47,8 @@ int main(int argc, char **argv)
     });
 
     form1.showAtStart();
+#ifdef PAIRLINGS_SCRIPTED_INPUT
+    ui::listenForScriptedInput();
+#endif
     return QApplication::exec();
 }
