@@ -93,9 +93,12 @@ Arguments splitArguments(int argc, char **argv)
 bool canConnectTo(const QByteArray &path);
 
 // A display on this machine (":N" or ":N.S") is its server's socket: finding it listening is
-// enough, and costs a fraction of a connection, which took some 25 ms here and slowed the
-// toolkit's own connection right after it by as much again. Anything else, or a socket that
-// does not answer, is settled by a real connection.
+// enough, and costs a fraction of a connection (some 25 ms here). Anything else, or a socket
+// that does not answer, is settled by a real connection.
+//
+// An X server with no other client resets when its last client leaves, and refuses connections
+// while it does (a bare Xvfb, a kiosk): closing this connection could make Qt's own, a moment
+// later, fail. So a connection that works stays open until the program ends.
 bool canOpenX(const QByteArray &display)
 {
     if (display.startsWith(':')) {
@@ -105,11 +108,17 @@ bool canOpenX(const QByteArray &display)
         if (isNumber && canConnectTo("/tmp/.X11-unix/X" + number))
             return true;
     }
+    static xcb_connection_t *kept = nullptr;
     xcb_connection_t *connection =
         xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
-    const bool ok = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return ok;
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    if (kept)
+        xcb_disconnect(kept);
+    kept = connection;
+    return true;
 }
 
 // The socket a Wayland client connects to: WAYLAND_DISPLAY (by default wayland-0) in
