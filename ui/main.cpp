@@ -21,7 +21,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pairlings"));
     QApplication::setOrganizationName(QStringLiteral("Quillbrook"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Pairlings"));
+    // No display name: Qt would append it to every window's title, and the dialogs' names on the
+    // desktop are their own titles alone ("About...", "High Scores").
     // The desktop's entry and the window's own icon: the unicorn of the unicorn card.
     QGuiApplication::setDesktopFileName(QStringLiteral(PAIRLINGS_APP_ID));
     QIcon icon;
