@@ -74,6 +74,7 @@ int main(int argc, char **argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
 
     ui::Program program;
+    program.createDialogs();
     program.showAtStart();
     ui::TForm1 &form1 = *program.Form1;
     if (!waitForExposed(form1))

@@ -4,6 +4,8 @@
 #include "assets/catalogue.h"
 #include "store/platformerror.h"
 #include "store/settings.h"
+#include "ui/firstframe.h"
+#include "ui/skin.h"
 #include "ui/soundeffects.h"
 #include "ui/timer1.h"
 
@@ -13,20 +15,26 @@
 
 namespace ui {
 
+Program &ModalDialogs::dialogs()
+{
+    m_program.createDialogs();
+    return m_program;
+}
+
 game::DialogResult ModalDialogs::showPause()
 {
-    return m_session.execModal(*m_program.Form2);
+    return m_session.execModal(*dialogs().Form2);
 }
 
 game::DialogResult ModalDialogs::showHighScores(const QList<store::TRekord> &table)
 {
-    m_program.Form3->fillTable(table);
-    return m_session.execModal(*m_program.Form3);
+    dialogs().Form3->fillTable(table);
+    return m_session.execModal(*dialogs().Form3);
 }
 
 game::DialogResult ModalDialogs::showNameEntry(qint32 score, QString &name)
 {
-    TForm4 &form4 = *m_program.Form4;
+    TForm4 &form4 = *dialogs().Form4;
     form4.setScore(score);
     form4.setName(name);
     const game::DialogResult result = m_session.execModal(form4);
@@ -36,24 +44,24 @@ game::DialogResult ModalDialogs::showNameEntry(qint32 score, QString &name)
 
 game::DialogResult ModalDialogs::showUnicornBonus(qint32 bonus)
 {
-    m_program.Form5->Tag = bonus;
-    return m_session.execModal(*m_program.Form5);
+    dialogs().Form5->Tag = bonus;
+    return m_session.execModal(*dialogs().Form5);
 }
 
 game::DialogResult ModalDialogs::showGameWon(qint32 score)
 {
-    m_program.Form6->setScore(score);
-    return m_session.execModal(*m_program.Form6);
+    dialogs().Form6->setScore(score);
+    return m_session.execModal(*dialogs().Form6);
 }
 
 game::DialogResult ModalDialogs::showAbout()
 {
-    return m_session.execModal(*m_program.Form7);
+    return m_session.execModal(*dialogs().Form7);
 }
 
 game::DialogResult ModalDialogs::showNewGame()
 {
-    return m_session.execModal(*m_program.Form9);
+    return m_session.execModal(*dialogs().Form9);
 }
 
 void DesktopSession::openHomePage()
@@ -97,10 +105,7 @@ Program::Program(Options options)
                          options.time ? options.time->waiter : m_session, m_timer,
                          options.sound ? *options.sound : *m_ownSound, m_dialogs, m_desktop,
                          m_session, m_openStore})),
-      m_form1(std::make_unique<TForm1>(m_session, *m_game, m_timer1.get())), Form1(m_form1.get()),
-      Form2(new TForm2(Form1)), Form3(new TForm3(Form1)), Form4(new TForm4(Form1)),
-      Form5(new TForm5(Form1)), Form6(new TForm6(Form1)), Form7(new TForm7(Form1)),
-      Form9(new TForm9(Form1))
+      m_form1(std::make_unique<TForm1>(m_session, *m_game, m_timer1.get())), Form1(m_form1.get())
 {
 }
 
@@ -110,7 +115,8 @@ void Program::describeApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Pairlings"));
     QApplication::setOrganizationName(QStringLiteral("Quillbrook"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Pairlings"));
+    // No display name: Qt would append it to every window's title, and the dialogs' names on the
+    // desktop are their own titles alone ("About...", "High Scores").
     // The desktop's entry and the window's own icon: the unicorn of the unicorn card.
     QGuiApplication::setDesktopFileName(QStringLiteral(PAIRLINGS_APP_ID));
     QIcon icon;
@@ -122,8 +128,28 @@ void Program::describeApplication()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
+void Program::createDialogs()
+{
+    if (Form2)
+        return;
+    Form2 = new TForm2(Form1);
+    Form3 = new TForm3(Form1);
+    Form4 = new TForm4(Form1);
+    Form5 = new TForm5(Form1);
+    Form6 = new TForm6(Form1);
+    Form7 = new TForm7(Form1);
+    Form9 = new TForm9(Form1);
+}
+
 void Program::showAtStart()
 {
+    // The dialogs and the pictures for the window's screen wait until the main window's first
+    // frame is on the screen, so that frame waits for none of them; nothing can ask for a dialog
+    // before the player sees the board, and the first card turned then draws at once.
+    afterFirstPaint(Form1->CoolForm1, [this] {
+        createDialogs();
+        assets::Catalogue::instance().prepare(Form1->devicePixelRatioF());
+    });
     Form1->showAtStart();
 }
 

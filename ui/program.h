@@ -23,9 +23,7 @@ class Timer1;
 // The game's dialogs: each of the seven shown modally through the session.
 class ModalDialogs : public game::Dialogs {
 public:
-    ModalDialogs(Session &session, const Program &program) : m_session(session), m_program(program)
-    {
-    }
+    ModalDialogs(Session &session, Program &program) : m_session(session), m_program(program) {}
     game::DialogResult showPause() override;
     game::DialogResult showHighScores(const QList<store::TRekord> &table) override;
     game::DialogResult showNameEntry(qint32 score, QString &name) override;
@@ -35,8 +33,11 @@ public:
     game::DialogResult showNewGame() override;
 
 private:
+    // The program, whose dialogs are made when first asked for if the first frame has not come.
+    Program &dialogs();
+
     Session &m_session;
-    const Program &m_program;
+    Program &m_program;
 };
 
 // What the game asks of the desktop: the browser, and the end of the program.
@@ -82,8 +83,8 @@ public:
         UrlOpener openUrl;
     };
 
-    // Builds the program as it starts: the main window first, whose creation deals the board,
-    // then every dialog, hidden. Nothing is shown yet.
+    // Builds the program as it starts: the main window, whose creation deals the board. Nothing
+    // is shown yet.
     Program();
     explicit Program(Options options);
     ~Program();
@@ -93,8 +94,12 @@ public:
     // The application's names and icon, as the desktop knows them; once, before any window.
     static void describeApplication();
 
-    // Shows the main window at the centre of the desktop, and with it the game.
+    // Shows the main window at the centre of the desktop, and with it the game; every dialog
+    // follows, hidden, right after the window's first frame.
     void showAtStart();
+    // Makes the seven dialogs, hidden, owned by the main window, unless they are made already;
+    // for whoever needs them before the first frame.
+    void createDialogs();
 
     Session &session() { return m_session; }
     game::Game &game() { return *m_game; }
@@ -115,15 +120,15 @@ private:
 
 public:
     // The windows by their instance names, in their order of creation; the dialogs belong to the
-    // main window.
+    // main window and are none until createDialogs().
     TForm1 *const Form1;
-    TForm2 *const Form2;
-    TForm3 *const Form3;
-    TForm4 *const Form4;
-    TForm5 *const Form5;
-    TForm6 *const Form6;
-    TForm7 *const Form7;
-    TForm9 *const Form9;
+    TForm2 *Form2 = nullptr;
+    TForm3 *Form3 = nullptr;
+    TForm4 *Form4 = nullptr;
+    TForm5 *Form5 = nullptr;
+    TForm6 *Form6 = nullptr;
+    TForm7 *Form7 = nullptr;
+    TForm9 *Form9 = nullptr;
 };
 
 } // namespace ui

@@ -1,12 +1,15 @@
 // The program's session: the clock, the waits, modal showing, the error box and a clean end.
 #include "ui/session.h"
 
+#include "ui/skin.h"
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <utility>
@@ -28,6 +31,11 @@ std::optional<quint64> MonotonicClock::performanceCounter() const
     return quint64(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
+namespace {
+// How often a wait held by a drag past its time looks whether the drag has ended.
+constexpr qint64 DragPoll = 50;
+} // namespace
+
 Session::Session(QObject *parent) : QObject(parent), m_end([] { QCoreApplication::exit(0); }) {}
 
 void Session::enterNested()
@@ -44,6 +52,17 @@ void Session::leaveNested()
         m_end();
 }
 
+void Session::holdWaitsWhileDragged(Skin &skin)
+{
+    m_dragged.emplace_back(&skin);
+}
+
+bool Session::dragging()
+{
+    return std::any_of(m_dragged.begin(), m_dragged.end(),
+                       [](const QPointer<Skin> &skin) { return skin && skin->isDragging(); });
+}
+
 void Session::Delay(qint32 ms)
 {
     enterNested();
@@ -54,14 +73,16 @@ void Session::Delay(qint32 ms)
     // until an event arrives. The deadline is measured, so neither an early wake-up nor a dialog
     // opened meanwhile can end the wait before its time.
     // The timer is armed again whenever it has fired short of the deadline, since nothing else
-    // may come to wake the wait before the next bonus tick a second later.
+    // may come to wake the wait before the next bonus tick a second later. Past the deadline, a
+    // drag in progress holds the wait; the timer then looks again every little while, since a
+    // move run by the system may end without an event.
     QTimer wake;
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    for (qint64 remaining = left(); remaining > 0; remaining = left()) {
+    for (qint64 remaining = left(); remaining > 0 || dragging(); remaining = left()) {
         if (!wake.isActive())
-            wake.start(int(remaining));
+            wake.start(int(std::max<qint64>(remaining, DragPoll)));
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     leaveNested();

@@ -91,6 +91,7 @@ TForm1::TForm1(Session &session, game::Game &game, Timer1 *timer1, QWidget *pare
     const auto &catalogue = assets::Catalogue::instance();
     CoolForm1 = new Skin(this, catalogue.skin(QStringLiteral("form1")),
                          catalogue.region(QStringLiteral("form1")));
+    m_session.holdWaitsWhileDragged(*CoolForm1);
     createWindowButtons();
     createCounters();
     createSidePanel();

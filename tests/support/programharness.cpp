@@ -14,6 +14,8 @@ ProgramHarness::ProgramHarness(VirtualClock *clock, game::Waiter *waiter)
     : ui(options(clock, waiter)), form1(ui.Form1)
 {
     session().setEnding([this] { ended = true; });
+    // The dialogs at once: a test may look at them before the first frame.
+    ui.createDialogs();
     ui.showAtStart();
 }
 
