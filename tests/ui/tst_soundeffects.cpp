@@ -12,14 +12,16 @@
 
 #include "assets/catalogue.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
+#include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 #include <algorithm>
@@ -486,6 +488,8 @@ void TestSoundEffects::brokenSoundLeavesThePlayingOneAlone()
     QVERIFY2(std::abs(heard - 0.6) < 0.08, qPrintable(QString::number(heard)));
 }
 
+// The box that says so is the one the player sees, and nothing waits for it: the turn that asked
+// for the sound goes on underneath.
 void TestSoundEffects::refusedStartIsReportedOnceAndNeverWaitedFor()
 {
     REQUIRE_SERVER();
@@ -493,27 +497,44 @@ void TestSoundEffects::refusedStartIsReportedOnceAndNeverWaitedFor()
     const QByteArray image =
         riff({chunk("fmt ", fmtBody(1, 2, 4000000, 16)), chunk("data", QByteArray(4000, '\0'))});
     const QByteArray tone = toneWave(44100, 2, 16, 0.3, 0.5);
-    ui::SoundEffects effects({soundOf(image), soundOf(tone)});
-    QStringList reports;
-    effects.setReporter([&](const QString &message) { reports.append(message); });
+    auto effects =
+        std::make_unique<ui::SoundEffects>(QList<assets::Sound>{soundOf(image), soundOf(tone)});
+    const auto boxes = [] {
+        QList<QMessageBox *> shown;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+                shown.append(box);
+        return shown;
+    };
+    // Should a box ever wait for its OK, the watchdog gives it one, and the time shows it.
+    QTimer watchdog;
+    connect(&watchdog, &QTimer::timeout, [&] {
+        for (QMessageBox *box : boxes())
+            box->accept();
+    });
+    watchdog.start(3000);
     Capture capture(m_env);
     QVERIFY(capture.waitUntilRecording());
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer call;
         call.start();
-        effects.PlayWave(0); // returns, never throws
-        QVERIFY(call.elapsed() < 500);
+        effects->PlayWave(0); // returns, never throws
+        QVERIFY2(call.elapsed() < 500, qPrintable(QString::number(call.elapsed())));
     }
     // A refusal changes nothing for the sounds the output does take.
-    effects.PlayWave(1);
+    effects->PlayWave(1);
     QTest::qWait(700);
     capture.stop();
 
-    QCOMPARE(reports.size(), 1);
-    QVERIFY2(reports.first().startsWith(QStringLiteral("Cannot play the sound (error ")),
-             qPrintable(reports.first()));
+    const QList<QMessageBox *> shown = boxes();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first()->windowTitle(), QStringLiteral("Pairlings"));
+    QVERIFY2(shown.first()->text().startsWith(QStringLiteral("Cannot play the sound (error ")),
+             qPrintable(shown.first()->text()));
     QVERIFY2(std::abs(capture.heard(0.05) - 0.3) < 0.08,
              qPrintable(QString::number(capture.heard(0.05))));
+    effects.reset();
+    QVERIFY(boxes().isEmpty());
 }
 
 // The card click is the 8-bit sound: on the server that fills a dry 8-bit stream with zero bytes
@@ -709,7 +730,7 @@ int main(int argc, char **argv)
     qputenv("HOME", home.toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
 
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     TestSoundEffects test(dir.path(), kind);
     return QTest::qExec(&test, argc, argv);
 }
