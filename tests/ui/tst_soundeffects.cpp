@@ -191,6 +191,14 @@ public:
         return to > from ? sum / double(to - from) : 0.0;
     }
     qsizetype frames() const { return m_level.size(); }
+    // The last frame in [from, to) louder than the threshold, or -1.
+    qsizetype lastWithin(qsizetype from, qsizetype to, double threshold) const
+    {
+        for (qsizetype i = std::min(to, m_level.size()) - 1; i >= std::max<qsizetype>(from, 0); --i)
+            if (m_level.at(i) > threshold)
+                return i;
+        return -1;
+    }
     // The first and the last frame louder than the threshold, or -1.
     qsizetype first(double threshold) const
     {
@@ -248,6 +256,8 @@ private slots:
     void withoutAudioServerEverySoundIsSkipped();
 
 private:
+    qsizetype soundStart(const Capture &capture) const;
+
     QString m_dir;
     QString m_kind;
     QProcessEnvironment m_env;
@@ -264,6 +274,23 @@ private:
 bool serverMustRun()
 {
     return ::geteuid() == 0;
+}
+
+// Where a sound begins in a recording. pipewire-pulse 0.3.65 may play one cycle of zero bytes at
+// the very start of a stream, before the stream's first data has reached it: for 8-bit samples
+// that is full negative scale for a few milliseconds. The output writes its first data as the
+// stream opens; the rest is that server's (fixed in 0.3.68), so there it is passed over, and said.
+qsizetype TestSoundEffects::soundStart(const Capture &capture) const
+{
+    const qsizetype onset = capture.first(0.02);
+    if (onset < 0 || m_kind != QLatin1String("pipewire"))
+        return onset;
+    const qsizetype race = capture.lastWithin(onset, onset + CaptureRate * 15 / 1000, 0.9);
+    if (race < 0)
+        return onset;
+    qWarning("the server played %lld frames of full scale before the sound",
+             qlonglong(race - onset + 1));
+    return race + 1;
 }
 
 void TestSoundEffects::initTestCase()
@@ -385,8 +412,11 @@ void TestSoundEffects::playsAtItsLevelAndLength()
     capture.stop();
 
     // A sample format read wrongly shows as a wrong level, a wrong rate as a wrong length.
-    QVERIFY2(std::abs(capture.peak() - 0.5) < 0.05, qPrintable(QString::number(capture.peak())));
-    const double heard = capture.heard(0.05);
+    const qsizetype start = soundStart(capture);
+    QVERIFY(start >= 0);
+    QVERIFY2(std::abs(capture.peak(start) - 0.5) < 0.05,
+             qPrintable(QString::number(capture.peak(start))));
+    const double heard = double(capture.last(0.05) - start + 1) / CaptureRate;
     QVERIFY2(std::abs(heard - 0.4) < 0.08, qPrintable(QString::number(heard)));
 }
 
@@ -568,9 +598,10 @@ void TestSoundEffects::silenceFollowsTheSound()
     const bool open = effects.isOutputOpen();
     capture.stop();
 
-    const qsizetype start = capture.first(0.02);
+    const qsizetype start = soundStart(capture);
     QVERIFY2(start >= 0, "the sound was not heard");
-    QVERIFY2(std::abs(capture.peak() - level) < 0.1, qPrintable(QString::number(capture.peak())));
+    QVERIFY2(std::abs(capture.peak(start) - level) < 0.1,
+             qPrintable(QString::number(capture.peak(start))));
     // From its end, two seconds of silence.
     const qsizetype after = start + qsizetype((length + 0.01) * CaptureRate);
     QVERIFY(capture.frames() >= after + 2 * CaptureRate - CaptureRate / 5);
