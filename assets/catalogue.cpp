@@ -3,8 +3,10 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QResource>
 #include <QtEndian>
+#include <QtMath>
 
 namespace assets {
 
@@ -15,18 +17,72 @@ constexpr int HatlapokCount = 3;
 constexpr int GombokCount = 18;
 constexpr int SzamjegyekCount = 10;
 constexpr int HangokCount = 5;
+const char *const SkinNames[] = {"form1", "form2", "form3", "form4",
+                                 "form5", "form6", "form7", "form9"};
+
+// The scale of the larger rendition.
+constexpr int HighScale = 2;
+
+QString renditionPath(const QString &stem, int scale)
+{
+    return stem + (scale == 1 ? QStringLiteral(".bmp") : QStringLiteral("@%1x.bmp").arg(scale));
+}
 
 QString picturePath(const QString &list, int index)
 {
-    return QStringLiteral(":/assets/%1/%2.bmp").arg(list).arg(index);
+    return QStringLiteral(":/assets/%1/%2").arg(list).arg(index);
+}
+
+// Reads the two layouts of bitmap the catalogue embeds, faster than a general reader: 24 bits a
+// pixel bottom row first (the pictures at their own size, read from the program's own memory),
+// and 32 bits a pixel top row first (the larger renditions), whose rows already are the screen's
+// layout and are used where they were unpacked. Anything else goes to Qt's reader.
+QImage readBitmap(const QString &path)
+{
+    const QResource resource(path);
+    QByteArray bytes = resource.compressionAlgorithm() == QResource::NoCompression
+                           ? QByteArray::fromRawData(
+                                 reinterpret_cast<const char *>(resource.data()), resource.size())
+                           : resource.uncompressedData();
+    const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
+    if (bytes.size() < 54 || b[0] != 'B' || b[1] != 'M' || qFromLittleEndian<quint32>(b + 30) != 0)
+        return QImage(path);
+    const qint64 offset = qFromLittleEndian<quint32>(b + 10);
+    const qint32 width = qFromLittleEndian<qint32>(b + 18);
+    const qint32 height = qFromLittleEndian<qint32>(b + 22);
+    const int depth = qFromLittleEndian<quint16>(b + 28);
+    if (width <= 0 || height == 0 || width > 8192 || qAbs(height) > 8192)
+        return QImage(path);
+    const qint64 stride = depth == 32 ? qint64(width) * 4 : (qint64(width) * 3 + 3) & ~qint64(3);
+    if (bytes.size() < offset + stride * qAbs(height))
+        return QImage(path);
+    if (depth == 32 && height < 0) {
+        // The alpha bytes are 255, as the format asks; the unpacked bytes live as long as the
+        // picture does.
+        auto *owner = new QByteArray(std::move(bytes));
+        return QImage(
+            reinterpret_cast<const uchar *>(owner->constData()) + offset, width, -height,
+            qsizetype(stride), QImage::Format_RGB32,
+            [](void *data) { delete static_cast<QByteArray *>(data); }, owner);
+    }
+    if (depth != 24 || height < 0)
+        return QImage(path);
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        const uchar *from = b + offset + stride * (height - 1 - y);
+        auto *to = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, from += 3)
+            to[x] = qRgb(from[2], from[1], from[0]);
+    }
+    return image;
 }
 
 // Pictures drawn transparently carry their key colour in the bottom-left pixel; it is turned
 // into an alpha channel here, once, so painting never masks and never copies.
-QPixmap decode(const QString &list, int index, bool transparent)
+QImage decode(const QString &path, bool transparent)
 {
-    QImage image(picturePath(list, index));
-    Q_ASSERT_X(!image.isNull(), "Catalogue", qPrintable(picturePath(list, index)));
+    QImage image = readBitmap(path);
+    Q_ASSERT_X(!image.isNull(), "Catalogue", qPrintable(path));
     if (transparent) {
         const QRgb key = keyColour(image) & 0xffffff;
         image = image.convertToFormat(QImage::Format_ARGB32);
@@ -37,19 +93,101 @@ QPixmap decode(const QString &list, int index, bool transparent)
                     line[x] = 0;
         }
     }
-    return QPixmap::fromImage(image);
+    return image;
 }
 
-QList<QPixmap> decodeList(const QString &list, int count, bool transparent)
+// The size a bitmap declares, read from its header without decoding it (the pictures at their
+// own size are stored uncompressed, so this touches a few bytes of the program's own memory).
+QSize bitmapSize(const QString &path)
 {
-    QList<QPixmap> pictures;
-    pictures.reserve(count);
-    for (int i = 0; i < count; ++i)
-        pictures.append(decode(list, i, transparent));
-    return pictures;
+    const QResource resource(path);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression ||
+        resource.size() < 26)
+        return {};
+    const uchar *bytes = resource.data();
+    return {qFromLittleEndian<qint32>(bytes + 18), qAbs(qFromLittleEndian<qint32>(bytes + 22))};
+}
+
+bool isRatio(qreal ratio, qreal scale)
+{
+    return qFuzzyCompare(ratio, scale);
 }
 
 } // namespace
+
+struct Picture::Data {
+    QString stem;
+    QSize size;
+    bool transparent = false;
+    // The two renditions, decoded when first asked for.
+    QPixmap low, high;
+    // Renditions for other ratios, resized from the nearest of the two.
+    QList<std::pair<qreal, QPixmap>> resized;
+    // The pixels hit tests read, one set per rendition, made on the first test.
+    QImage lowHits, highHits;
+
+    const QPixmap &rendition(int scale)
+    {
+        QPixmap &pixmap = scale == 1 ? low : high;
+        if (pixmap.isNull()) {
+            pixmap = QPixmap::fromImage(decode(renditionPath(stem, scale), transparent));
+            pixmap.setDevicePixelRatio(scale);
+        }
+        return pixmap;
+    }
+};
+
+QSize Picture::size() const
+{
+    return d ? d->size : QSize();
+}
+
+QPixmap Picture::pixmap(qreal ratio) const
+{
+    if (!d)
+        return {};
+    if (ratio <= 0 || isRatio(ratio, 1))
+        return d->rendition(1);
+    if (isRatio(ratio, HighScale))
+        return d->rendition(HighScale);
+    for (const auto &[r, pixmap] : std::as_const(d->resized))
+        if (isRatio(r, ratio))
+            return pixmap;
+    // A screen between the two sizes, or beyond them: the nearer rendition, smoothly resized to
+    // the screen's own pixels once, so it is still drawn one to one. Premultiplied, so the
+    // transparent surround does not darken the edge.
+    const int from = ratio < 1 ? 1 : HighScale;
+    const QImage source =
+        d->rendition(from).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QSize target(qCeil(d->size.width() * ratio), qCeil(d->size.height() * ratio));
+    QPixmap pixmap =
+        QPixmap::fromImage(source.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    pixmap.setDevicePixelRatio(ratio);
+    // A window moving between screens asks for two ratios in turn; more are not kept.
+    if (d->resized.size() >= 2)
+        d->resized.removeFirst();
+    d->resized.append({ratio, pixmap});
+    return pixmap;
+}
+
+void Picture::draw(QPainter &painter, QPoint at) const
+{
+    if (d)
+        painter.drawPixmap(at, pixmap(painter.device()->devicePixelRatioF()));
+}
+
+bool Picture::opaqueAt(QPoint at, qreal ratio) const
+{
+    if (!d || !QRect(QPoint(0, 0), d->size).contains(at))
+        return false;
+    // The larger rendition keeps the smaller one's key pixels, two by two: each screen tests
+    // against the rendition it decoded.
+    const int scale = ratio > 1 ? HighScale : 1;
+    QImage &hits = scale == 1 ? d->lowHits : d->highHits;
+    if (hits.isNull())
+        hits = d->rendition(scale).toImage();
+    return qAlpha(hits.pixel(at * scale)) != 0;
+}
 
 QRgb keyColour(const QImage &picture)
 {
@@ -89,12 +227,36 @@ const Catalogue &Catalogue::instance()
     return catalogue;
 }
 
-Catalogue::Catalogue()
-    : m_kepek(decodeList(QStringLiteral("kepek"), KepekCount, true)),
-      m_hatlapok(decodeList(QStringLiteral("hatlapok"), HatlapokCount, true)),
-      m_gombok(decodeList(QStringLiteral("gombok"), GombokCount, true)),
-      m_szamjegyek(decodeList(QStringLiteral("szamjegyek"), SzamjegyekCount, false))
+Picture Catalogue::picture(const QString &stem, bool transparent)
 {
+    auto data = std::make_unique<Picture::Data>();
+    data->stem = stem;
+    data->size = bitmapSize(renditionPath(stem, 1));
+    data->transparent = transparent;
+    Q_ASSERT_X(data->size.isValid(), "Catalogue", qPrintable(stem));
+    m_data.push_back(std::move(data));
+    return Picture(m_data.back().get());
+}
+
+QList<Picture> Catalogue::pictures(const QString &list, int count, bool transparent)
+{
+    QList<Picture> pictures;
+    pictures.reserve(count);
+    for (int i = 0; i < count; ++i)
+        pictures.append(picture(picturePath(list, i), transparent));
+    return pictures;
+}
+
+Catalogue::Catalogue()
+    : m_kepek(pictures(QStringLiteral("kepek"), KepekCount, true)),
+      m_hatlapok(pictures(QStringLiteral("hatlapok"), HatlapokCount, true)),
+      m_gombok(pictures(QStringLiteral("gombok"), GombokCount, true)),
+      m_szamjegyek(pictures(QStringLiteral("szamjegyek"), SzamjegyekCount, false))
+{
+    for (const char *form : SkinNames) {
+        m_skinNames.append(QString::fromLatin1(form));
+        m_skins.append(picture(QStringLiteral(":/assets/skins/") + m_skinNames.last(), false));
+    }
     for (int i = 0; i < HangokCount; ++i) {
         // Uncompressed resources are mapped into the program: the sound output plays from here.
         const QResource resource(QStringLiteral(":/assets/hangok/%1.wav").arg(i));
@@ -102,9 +264,12 @@ Catalogue::Catalogue()
     }
 }
 
-QPixmap Catalogue::skin(const QString &form) const
+Catalogue::~Catalogue() = default;
+
+Picture Catalogue::skin(const QString &form) const
 {
-    return QPixmap::fromImage(QImage(QStringLiteral(":/assets/skins/%1.bmp").arg(form)));
+    const qsizetype i = m_skinNames.indexOf(form);
+    return i < 0 ? Picture() : m_skins.at(i);
 }
 
 QRegion Catalogue::region(const QString &form) const
@@ -115,9 +280,21 @@ QRegion Catalogue::region(const QString &form) const
     return regionFromData(file.readAll());
 }
 
-QImage Catalogue::image(const QString &list, int index)
+void Catalogue::prepare(qreal ratio) const
 {
-    return QImage(picturePath(list, index));
+    for (const auto *list : {&m_kepek, &m_hatlapok, &m_gombok, &m_szamjegyek, &m_skins})
+        for (const Picture &picture : *list)
+            picture.pixmap(ratio);
+}
+
+QImage Catalogue::image(const QString &list, int index, int scale)
+{
+    return QImage(renditionPath(picturePath(list, index), scale));
+}
+
+QImage Catalogue::skinImage(const QString &form, int scale)
+{
+    return QImage(renditionPath(QStringLiteral(":/assets/skins/") + form, scale));
 }
 
 } // namespace assets

@@ -2,10 +2,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QRegion>
 #include <QString>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
 
 namespace assets {
 
@@ -23,27 +29,74 @@ QRgb keyColour(const QImage &picture);
 // malformed block gives an empty region, which leaves a window rectangular.
 QRegion regionFromData(const QByteArray &block);
 
+// One picture of the catalogue, in the rendition each screen needs: drawn at its own size for an
+// unscaled screen and at twice its size for one that scales by 2; other scales get the larger
+// rendition smoothly resized to their own pixels. A rendition is decoded the first time a screen
+// of its scale asks for it, and kept. Sizes, positions and hit tests are in the picture's own
+// (logical) pixels at every scale. A cheap handle: copies share everything.
+class Picture {
+public:
+    Picture() = default;
+
+    bool isNull() const { return !d; }
+    // The size in logical pixels.
+    QSize size() const;
+    int width() const { return size().width(); }
+    int height() const { return size().height(); }
+
+    // The rendition for a screen of this device pixel ratio, with that ratio set on it, so it is
+    // drawn one to one onto the screen's pixels.
+    QPixmap pixmap(qreal ratio) const;
+    // Draws the picture with its top-left corner at `at`, in the rendition for the painter's
+    // device.
+    void draw(QPainter &painter, QPoint at) const;
+    // Whether the picture is drawn at a logical point: false where its key colour was made
+    // transparent. Every rendition agrees on this, pixel for logical pixel.
+    bool opaqueAt(QPoint at, qreal ratio) const;
+
+    friend bool operator==(const Picture &a, const Picture &b) { return a.d == b.d; }
+
+private:
+    friend class Catalogue;
+    struct Data;
+    explicit Picture(Data *data) : d(data) {}
+    Data *d = nullptr;
+};
+
 class Catalogue {
 public:
-    // Decodes everything the first time it is asked for; needs a QGuiApplication.
+    // Knows every picture the first time it is asked for, and decodes none; needs a
+    // QGuiApplication.
     static const Catalogue &instance();
 
-    const QList<QPixmap> &kepek() const { return m_kepek; }
-    const QList<QPixmap> &hatlapok() const { return m_hatlapok; }
-    const QList<QPixmap> &gombok() const { return m_gombok; }
-    const QList<QPixmap> &szamjegyek() const { return m_szamjegyek; }
+    const QList<Picture> &kepek() const { return m_kepek; }
+    const QList<Picture> &hatlapok() const { return m_hatlapok; }
+    const QList<Picture> &gombok() const { return m_gombok; }
+    const QList<Picture> &szamjegyek() const { return m_szamjegyek; }
     const QList<Sound> &hangok() const { return m_hangok; }
 
     // The skin picture of a window ("form1" .. "form9") and its shape.
-    QPixmap skin(const QString &form) const;
+    Picture skin(const QString &form) const;
     QRegion region(const QString &form) const;
-    // The same pictures as decoded images, for pixel checks.
-    static QImage image(const QString &list, int index);
+    // Decodes, ahead of need, every picture's rendition for a screen of this ratio: the skins
+    // too, so a window shown later draws at once.
+    void prepare(qreal ratio) const;
+
+    // The embedded bitmaps as they are, for pixel checks: at their own size (scale 1) or at twice
+    // it (scale 2).
+    static QImage image(const QString &list, int index, int scale = 1);
+    static QImage skinImage(const QString &form, int scale = 1);
 
 private:
     Catalogue();
+    ~Catalogue();
 
-    QList<QPixmap> m_kepek, m_hatlapok, m_gombok, m_szamjegyek;
+    Picture picture(const QString &stem, bool transparent);
+    QList<Picture> pictures(const QString &list, int count, bool transparent);
+
+    std::vector<std::unique_ptr<Picture::Data>> m_data;
+    QList<Picture> m_kepek, m_hatlapok, m_gombok, m_szamjegyek, m_skins;
+    QStringList m_skinNames;
     QList<Sound> m_hangok;
 };
 

@@ -30,6 +30,9 @@ void Game::InitGame()
     };
 
     m_regIni = m_platform.openStore();
+    // A write that had to keep a copy of a damaged settings file says where, once it is done.
+    m_regIni->setNoticeHandler(
+        [this](const QString &notice) { m_platform.errors.reportError(notice); });
     m_highScores.LoadHighScores(*m_regIni, note);
     try {
         m_soundOn = m_regIni->ReadFlag(store::SettingsKey, SoundValue, true);

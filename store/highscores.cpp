@@ -3,6 +3,8 @@
 
 #include "store/storeerror.h"
 
+#include <QScopeGuard>
+
 #include <utility>
 
 namespace store {
@@ -55,12 +57,15 @@ void HighScoreList::LoadHighScores(const RegIni &ini,
         loaded.append(TRekord{name, score});
     }
     m_records = loaded;
+    m_stored = loaded;
     SortHighScores();
 }
 
 void HighScoreList::LoadHighScores(const RegIni &ini)
 {
     QList<TRekord> loaded;
+    // Until a load has read the whole table, what the store holds is not known.
+    m_stored.reset();
     try {
         for (int rank = 1; rank <= TableSize; ++rank) {
             const qint32 score = ini.ReadNumber(HighScoreKey, scoreValue(rank), defaultScore(rank));
@@ -76,7 +81,15 @@ void HighScoreList::LoadHighScores(const RegIni &ini)
         throw;
     }
     m_records = loaded;
+    m_stored = loaded;
     SortHighScores();
+}
+
+QList<TRekord> HighScoreList::storedRecords(const RegIni &ini)
+{
+    HighScoreList stored;
+    stored.LoadHighScores(ini, [](const StoreError &) {});
+    return *stored.m_stored;
 }
 
 int HighScoreList::CompareByScore(const TRekord &a, const TRekord &b)
@@ -123,22 +136,64 @@ void HighScoreList::quickSort(qsizetype lo, qsizetype hi)
     } while (i < hi);
 }
 
-void HighScoreList::InsertHighScore(const QString &name, qint32 score, RegIni &ini)
+void HighScoreList::insert(const TRekord &record)
 {
     if (!m_records.isEmpty())
         m_records.removeLast();
-    m_records.append(TRekord{name, score});
+    m_records.append(record);
     SortHighScores();
-    SaveHighScores(ini);
 }
 
-void HighScoreList::SaveHighScores(RegIni &ini) const
+// Two instances of the game share one store. Each saves the whole table, so a table that another
+// instance changed after this one read it would lose that instance's records. The table is
+// therefore read again, under the store's lock, right before the save; when it is what this
+// table last knew, nothing changed and the table in memory is saved as it is, in its own order.
+// Otherwise the stored table is taken, sorted as a load sorts it, and the records this table
+// never managed to store (saves that failed) and then the new one go into it as insertions
+// would, each only if it still qualifies against the records already there.
+void HighScoreList::InsertHighScore(const QString &name, qint32 score, RegIni &ini)
 {
+    const TRekord record{name, score};
+    bool saved = false;
+    const auto keepUnsaved = qScopeGuard([&] {
+        if (!saved)
+            m_unsaved.append(record);
+    });
+    ini.WriteTexts(HighScoreKey, [&] {
+        const QList<TRekord> stored = storedRecords(ini);
+        if (m_stored && stored == *m_stored) {
+            insert(record);
+        } else {
+            m_records = stored;
+            SortHighScores();
+            for (const TRekord &r : m_unsaved + QList<TRekord>{record}) {
+                if (qualifies(r.Score))
+                    insert(r);
+            }
+        }
+        return values();
+    });
+    saved = true;
+    m_stored = m_records;
+    m_unsaved.clear();
+}
+
+QList<RegIni::NamedText> HighScoreList::values() const
+{
+    QList<RegIni::NamedText> values;
     for (int rank = 1; rank <= m_records.size(); ++rank) {
         const TRekord &record = m_records[rank - 1];
-        ini.WriteText(HighScoreKey, nameValue(rank), record.Name);
-        ini.WriteNumber(HighScoreKey, scoreValue(rank), record.Score);
+        values.append({nameValue(rank), record.Name});
+        values.append({scoreValue(rank), QString::number(record.Score)});
     }
+    return values;
+}
+
+void HighScoreList::SaveHighScores(RegIni &ini)
+{
+    ini.WriteTexts(HighScoreKey, values());
+    m_stored = m_records;
+    m_unsaved.clear();
 }
 
 qint32 HighScoreList::lowestScore() const

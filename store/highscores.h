@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace store {
 
@@ -31,16 +32,19 @@ public:
     // The same reads, but a value that cannot be read counts as absent: it takes its default,
     // the load goes on, and the error goes to onError. Start-up uses this so that one damaged
     // value never costs the player the rest of the table.
-    void LoadHighScores(const RegIni &ini,
-                        const std::function<void(const StoreError &)> &onError);
+    void LoadHighScores(const RegIni &ini, const std::function<void(const StoreError &)> &onError);
     // -1 when a comes first (higher score), 0 for equal scores, +1 otherwise; names play no part.
     static int CompareByScore(const TRekord &a, const TRekord &b);
     void SortHighScores();
-    // Replaces the record at rank 10, sorts and saves. A store error leaves the table in memory
-    // changed and the values written before the failure stored.
+    // Replaces the record at rank 10, sorts and saves. Another instance of the game may have
+    // saved records since this table was loaded or last saved; then the table is first taken
+    // from the store, with this table's unsaved records in it, and the new record goes into that,
+    // if it still qualifies. A store error leaves the table in memory changed and the store as
+    // it was.
     void InsertHighScore(const QString &name, qint32 score, RegIni &ini);
-    // Writes nev1, pont1, ..., nev10, pont10 in the order of the table in memory.
-    void SaveHighScores(RegIni &ini) const;
+    // Writes nev1, pont1, ..., nev10, pont10 in the order of the table in memory, in one step:
+    // a failure or a kill leaves the stored table as it was.
+    void SaveHighScores(RegIni &ini);
 
     const QList<TRekord> &records() const { return m_records; }
     qint32 lowestScore() const;
@@ -48,8 +52,17 @@ public:
 
 private:
     void quickSort(qsizetype lo, qsizetype hi);
+    void insert(const TRekord &record);
+    QList<RegIni::NamedText> values() const;
+    // The stored records in stored order, each value that cannot be read counting as absent.
+    static QList<TRekord> storedRecords(const RegIni &ini);
 
     QList<TRekord> m_records;
+    // The records as this table last read or wrote them in the store, in stored order; none
+    // before a load.
+    std::optional<QList<TRekord>> m_stored;
+    // Records inserted since the last save that worked.
+    QList<TRekord> m_unsaved;
 };
 
 } // namespace store

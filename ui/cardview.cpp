@@ -9,9 +9,8 @@
 
 namespace ui {
 
-const QPixmap &pictureOf(game::PictureRef picture)
+assets::Picture pictureOf(game::PictureRef picture)
 {
-    static const QPixmap none;
     const auto &catalogue = assets::Catalogue::instance();
     switch (picture.list) {
     case game::PictureRef::List::Kepek:
@@ -21,7 +20,7 @@ const QPixmap &pictureOf(game::PictureRef picture)
     case game::PictureRef::List::None:
         break;
     }
-    return none;
+    return {};
 }
 
 CardView::CardView(QWidget *window, game::TKartya &card) : QWidget(window), m_card(card)
@@ -42,7 +41,7 @@ void CardView::paintEvent(QPaintEvent *)
 {
     // No background of its own: the key-coloured corners let the board show through.
     QPainter p(this);
-    p.drawPixmap(0, 0, pictureOf(m_card.Picture()));
+    pictureOf(m_card.Picture()).draw(p, QPoint(0, 0));
 }
 
 void CardView::mousePressEvent(QMouseEvent *event)

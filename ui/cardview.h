@@ -1,6 +1,7 @@
 // The card control: shows the state of one card of the game and turns clicks into calls on it.
 #pragma once
 
+#include "assets/catalogue.h"
 #include "game/tkartya.h"
 
 #include <QWidget>
@@ -27,6 +28,6 @@ private:
     bool m_pressed = false;
 };
 
-const QPixmap &pictureOf(game::PictureRef picture);
+assets::Picture pictureOf(game::PictureRef picture);
 
 } // namespace ui

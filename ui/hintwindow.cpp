@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -84,7 +85,7 @@ QRect HintWindow::bodyRect() const
     return QRect(0, 0, width() - ShadowDepth, height() - ShadowDepth);
 }
 
-void HintWindow::build()
+void HintWindow::build(qreal ratio)
 {
     const QFontMetrics metrics(font());
     const QSize body(metrics.horizontalAdvance(m_text) + 2 * PaddingX + 2,
@@ -134,6 +135,16 @@ void HintWindow::build()
     {
         QPainter p(&m_picture);
         p.drawImage(0, 0, shape);
+    }
+    // On a scaled screen the shape and the shadow's dots keep their logical pixels, as the mask
+    // does, and the text is drawn at the screen's own resolution.
+    if (!qFuzzyCompare(ratio, 1.0)) {
+        m_picture = m_picture.scaled(qCeil(whole.width() * ratio), qCeil(whole.height() * ratio));
+        m_picture.setDevicePixelRatio(ratio);
+    }
+    m_ratio = ratio;
+    {
+        QPainter p(&m_picture);
         p.setFont(font());
         p.setPen(QApplication::palette().color(QPalette::ToolTipText));
         p.drawText(bodyArea, Qt::AlignCenter | Qt::TextSingleLine, m_text);
@@ -162,9 +173,11 @@ void HintWindow::place(QPoint pointer)
 
 void HintWindow::showHint(const QString &text, QPoint pointer)
 {
-    if (text != m_text || m_picture.isNull()) {
+    const QScreen *screen = QGuiApplication::screenAt(pointer);
+    const qreal ratio = screen ? screen->devicePixelRatio() : devicePixelRatioF();
+    if (text != m_text || m_picture.isNull() || !qFuzzyCompare(ratio, m_ratio)) {
         m_text = text;
-        build();
+        build(ratio);
     }
     place(pointer);
     show();

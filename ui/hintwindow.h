@@ -48,7 +48,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void build();
+    // Draws the hint for a screen of this device pixel ratio.
+    void build(qreal ratio);
     void place(QPoint pointer);
     void pointerOn(QWidget *control, QPoint global);
     void pointerOff(QWidget *control);
@@ -70,6 +71,7 @@ private:
     QTimer m_fallAsleepTimer;
     QString m_text;
     QImage m_picture;
+    qreal m_ratio = 1;
 };
 
 } // namespace ui

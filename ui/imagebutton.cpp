@@ -7,7 +7,7 @@
 namespace ui {
 
 ImageButton::ImageButton(QWidget *parent, const QString &name, QRect geometry,
-                         const QList<QPixmap> &list)
+                         const QList<assets::Picture> &list)
     : QWidget(parent), m_list(list)
 {
     setObjectName(name);
@@ -42,22 +42,9 @@ int ImageButton::shownIndex() const
 
 bool ImageButton::opaqueAt(int index, QPoint pos) const
 {
-    if (index < 0)
-        return false;
-    // The hover face and the normal face take turns, so two slots keep both converted.
-    const int slot = m_hitIndex[0] == index ? 0 : m_hitIndex[1] == index ? 1 : -1;
-    const QImage *image = nullptr;
-    if (slot >= 0) {
-        image = &m_hitImage[slot];
-    } else {
-        m_hitImage[1] = std::move(m_hitImage[0]);
-        m_hitIndex[1] = m_hitIndex[0];
-        m_hitImage[0] = m_list.at(index).toImage();
-        m_hitIndex[0] = index;
-        image = &m_hitImage[0];
-    }
-    // The faces' key pixels were made fully transparent when the pictures were decoded.
-    return image->valid(pos) && qAlpha(image->pixel(pos)) != 0;
+    // The faces' key pixels were made fully transparent when the pictures were decoded; the test
+    // reads the rendition this screen draws.
+    return index >= 0 && m_list.at(index).opaqueAt(pos, devicePixelRatioF());
 }
 
 bool ImageButton::hits(QPoint pos) const
@@ -80,12 +67,12 @@ void ImageButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     if (m_backgroundIndex >= 0)
-        p.drawPixmap(0, 0, m_list.at(m_backgroundIndex));
+        m_list.at(m_backgroundIndex).draw(p, QPoint(0, 0));
     const int index = shownIndex();
     if (index < 0)
         return;
     const int shift = m_pressedOffset && m_pressed && m_pointerInside ? 1 : 0;
-    p.drawPixmap(shift, shift, m_list.at(index));
+    m_list.at(index).draw(p, QPoint(shift, shift));
 }
 
 void ImageButton::mousePressEvent(QMouseEvent *event)

@@ -2,9 +2,9 @@
 // pointer only where its face is not transparent, so a round face behaves as a circle.
 #pragma once
 
-#include <QImage>
+#include "assets/catalogue.h"
+
 #include <QList>
-#include <QPixmap>
 #include <QWidget>
 
 namespace ui {
@@ -13,7 +13,8 @@ class ImageButton : public QWidget {
     Q_OBJECT
 public:
     // list: the picture list the faces come from, shared, never copied.
-    ImageButton(QWidget *parent, const QString &name, QRect geometry, const QList<QPixmap> &list);
+    ImageButton(QWidget *parent, const QString &name, QRect geometry,
+                const QList<assets::Picture> &list);
 
     // The face shown normally; setting the index it already has, a negative one or one past the
     // list changes nothing.
@@ -58,7 +59,7 @@ private:
     bool opaqueAt(int index, QPoint pos) const;
     void pointerGone();
 
-    const QList<QPixmap> &m_list;
+    const QList<assets::Picture> &m_list;
     int m_listIndex = -1;
     int m_backgroundIndex = -1;
     int m_hoverIndex = -1;
@@ -71,9 +72,6 @@ private:
     bool m_pointerInside = false;
     // Whether the pointer was over the face at its last movement (for mouseExit).
     bool m_pointerOver = false;
-    // The pixels of the faces last tested, so a hit test on every movement converts nothing.
-    mutable QImage m_hitImage[2];
-    mutable int m_hitIndex[2] = {-1, -1};
 };
 
 } // namespace ui

@@ -13,9 +13,9 @@ PictureControl::PictureControl(QWidget *parent, const QString &name, QPoint at, 
     setGeometry(QRect(at, size));
 }
 
-void PictureControl::setPicture(const QPixmap &picture)
+void PictureControl::setPicture(const assets::Picture &picture)
 {
-    if (m_picture.cacheKey() == picture.cacheKey())
+    if (m_picture == picture)
         return;
     m_picture = picture;
     update();
@@ -24,7 +24,7 @@ void PictureControl::setPicture(const QPixmap &picture)
 void PictureControl::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.drawPixmap(0, 0, m_picture);
+    m_picture.draw(p, QPoint(0, 0));
 }
 
 void PictureControl::mousePressEvent(QMouseEvent *event)

@@ -2,7 +2,8 @@
 // carry their own transparency, so the window behind shows through their key-coloured pixels.
 #pragma once
 
-#include <QPixmap>
+#include "assets/catalogue.h"
+
 #include <QWidget>
 
 namespace ui {
@@ -13,8 +14,8 @@ public:
     PictureControl(QWidget *parent, const QString &name, QPoint at, QSize size);
 
     // Takes a shared picture; no pixel is copied.
-    void setPicture(const QPixmap &picture);
-    const QPixmap &picture() const { return m_picture; }
+    void setPicture(const assets::Picture &picture);
+    const assets::Picture &picture() const { return m_picture; }
 
 signals:
     // A press and release of the left button inside the control. The second press of a
@@ -29,7 +30,7 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    QPixmap m_picture;
+    assets::Picture m_picture;
     bool m_pressed = false;
 };
 

@@ -7,7 +7,7 @@
 
 namespace ui {
 
-Skin::Skin(QWidget *window, const QPixmap &picture, const QRegion &region)
+Skin::Skin(QWidget *window, const assets::Picture &picture, const QRegion &region)
     : QWidget(window), m_picture(picture), m_region(region)
 {
     setObjectName(QStringLiteral("CoolForm1"));
@@ -28,11 +28,12 @@ Skin::Skin(QWidget *window, const QPixmap &picture, const QRegion &region)
 
 void Skin::paintEvent(QPaintEvent *event)
 {
+    // The rendition drawn is the one for the screen the window is on now.
     QPainter p(this);
     // The window's backing store starts out transparent; clipped to the region, the key colour
     // around the shape is never painted.
     p.setClipRegion(m_region.isEmpty() ? QRegion(event->rect()) : m_region & event->rect());
-    p.drawPixmap(event->rect(), m_picture, event->rect());
+    m_picture.draw(p, QPoint(0, 0));
 }
 
 void Skin::mousePressEvent(QMouseEvent *event)

@@ -2,7 +2,8 @@
 // player drag the window by it.
 #pragma once
 
-#include <QPixmap>
+#include "assets/catalogue.h"
+
 #include <QPoint>
 #include <QRegion>
 #include <QWidget>
@@ -14,9 +15,9 @@ class Skin : public QWidget {
 public:
     // Put into a window, the skin takes the window's frame away, covers its whole client area
     // with the picture and, when the region is not empty, cuts the window to that shape.
-    Skin(QWidget *window, const QPixmap &picture, const QRegion &region);
+    Skin(QWidget *window, const assets::Picture &picture, const QRegion &region);
 
-    const QPixmap &picture() const { return m_picture; }
+    const assets::Picture &picture() const { return m_picture; }
     // The window's shape; empty for a rectangular window.
     const QRegion &region() const { return m_region; }
 
@@ -27,7 +28,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QPixmap m_picture;
+    assets::Picture m_picture;
     QRegion m_region;
     // Without a window manager there is no system move; the skin then moves the window itself.
     bool m_dragging = false;

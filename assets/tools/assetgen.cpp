@@ -1,5 +1,9 @@
 // assetgen: renders the catalogue's pictures from their sources to 24-bit BMPs, computes each
-// window's region from its skin, and draws the contact sheet.
+// window's region from its skin, and draws the contact sheet. Every picture is rendered twice from
+// its source: at its own size, and at twice that size (`<index>@2x`) for screens that scale by 2.
+// The larger rendition keeps the smaller one's shape: each of its pixels is key-coloured exactly
+// where the pixel it lies in at the smaller size is, so hit tests and window shapes are the same
+// at either size.
 //
 //   assetgen render <catalogue.txt> <artdir> <outdir>
 //   assetgen sheet <catalogue.txt> <outdir> <sheet.png>
@@ -35,11 +39,21 @@ struct Entry {
     QString kind;
     QString source;
     QString name;
-    QString outputName() const
+    QString outputName(int scale = 1) const
     {
-        return list + QLatin1Char('/') + index + (kind == QLatin1String("png") ? ".png" : ".bmp");
+        return list + QLatin1Char('/') + index +
+               (scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale)) +
+               (kind == QLatin1String("png") ? ".png" : ".bmp");
     }
 };
+
+// The scale of the larger rendition. Icons have one only up to 64 pixels: the window's icon is
+// drawn from those, and the larger sizes are already the desktop's own 2x.
+constexpr int HighScale = 2;
+bool hasHighRendition(const Entry &e)
+{
+    return e.kind != QLatin1String("png") || e.width <= 64;
+}
 
 [[noreturn]] void fail(const QString &message)
 {
@@ -210,13 +224,17 @@ void drawCardFrame(QPainter &p, int w, int h)
     p.drawRoundedRect(QRectF(4.2, 4.2, w - 8.4, h - 8.4), 3, 3);
 }
 
-QImage composeCard(const Entry &e, const QString &artDir, bool face)
+// Composed in the card's own units at any scale, so both renditions follow one drawing; the
+// corners are cut by the same logical pixels.
+QImage composeCard(const Entry &e, const QString &artDir, bool face, int scale)
 {
     const int w = e.width, h = e.height;
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage img(w * scale, h * scale, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     {
         QPainter p(&img);
+        if (scale != 1)
+            p.scale(scale, scale);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         drawCardBase(p, w, h);
@@ -261,18 +279,67 @@ QImage composeCard(const Entry &e, const QString &artDir, bool face)
         drawCardFrame(p, w, h);
     }
     QImage flat = flattenOver(img, e.behind.value_or(qRgb(255, 255, 255)));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (inCardCorner(x, y, w, h))
+    for (int y = 0; y < h * scale; ++y)
+        for (int x = 0; x < w * scale; ++x)
+            if (inCardCorner(x / scale, y / scale, w, h))
                 flat.setPixel(x, y, *e.key);
     return flat;
 }
 
-void writeBmp(const QImage &image, const QString &path)
+// Gives the larger rendition the smaller one's shape: its pixels are key-coloured exactly where
+// the pixel they lie in at the smaller size is. A drawn pixel that happens to have the key colour
+// is moved off it by one step of blue, so it cannot cut a hole.
+void keepShape(QImage &high, const QImage &low, QRgb key, int scale)
 {
-    // 24 bits a pixel, bottom row first, rows padded to four bytes, no colour table.
+    key &= 0xffffff;
+    for (int y = 0; y < high.height(); ++y)
+        for (int x = 0; x < high.width(); ++x) {
+            const QRgb px = high.pixel(x, y) & 0xffffff;
+            if ((low.pixel(x / scale, y / scale) & 0xffffff) == key)
+                high.setPixel(x, y, key);
+            else if (px == key)
+                high.setPixel(x, y, px ^ 1u);
+        }
+}
+
+// The larger rendition of an entry, drawn from its source; `low` is the entry at its own size.
+QImage renderHigh(const Entry &e, const QString &artDir, const QImage &low, int scale)
+{
+    const QString source = artDir + QLatin1Char('/') + e.source;
+    const QSize size(e.width * scale, e.height * scale);
+    QImage high;
+    if (e.kind == QLatin1String("card") || e.kind == QLatin1String("back")) {
+        high = composeCard(e, artDir, e.kind == QLatin1String("card"), scale);
+    } else if (e.kind == QLatin1String("skin") || e.kind == QLatin1String("svg:alpha")) {
+        // Along the outline the larger drawing may cover less of a pixel than the smaller one
+        // kept; such pixels take the smaller pixel's colour, so the edge is never the key.
+        const QImage straight = renderSvg(source, size).convertToFormat(QImage::Format_ARGB32);
+        high = QImage(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const QRgb px = straight.pixel(x, y);
+                high.setPixel(
+                    x, y, qAlpha(px) >= 128 ? (px | 0xff000000u) : low.pixel(x / scale, y / scale));
+            }
+    } else {
+        high = flattenOver(renderSvg(source, size), e.behind.value_or(qRgb(255, 255, 255)));
+    }
+    if (e.key)
+        keepShape(high, low, *e.key, scale);
+    return high;
+}
+
+// The two layouts of bitmap written. The pictures at their own size: 24 bits a pixel, bottom
+// row first, rows padded to four bytes, no colour table. The larger renditions: 32 bits a pixel
+// (blue, green, red, 255), top row first (a negative height), whose pixel rows are exactly the
+// layout the program draws from, so it uses them in place instead of converting them.
+enum class Layout { BottomUp24, TopDown32 };
+
+void writeBmp(const QImage &image, const QString &path, Layout layout = Layout::BottomUp24)
+{
     const int w = image.width(), h = image.height();
-    const int stride = (w * 3 + 3) & ~3;
+    const bool wide = layout == Layout::TopDown32;
+    const int stride = wide ? w * 4 : (w * 3 + 3) & ~3;
     const quint32 dataSize = quint32(stride * h);
     QByteArray out;
     auto put16 = [&](quint32 v) {
@@ -289,23 +356,26 @@ void writeBmp(const QImage &image, const QString &path)
     put32(54);
     put32(40);
     put32(quint32(w));
-    put32(quint32(h));
+    put32(wide ? quint32(-h) : quint32(h));
     put16(1);
-    put16(24);
+    put16(wide ? 32 : 24);
     put32(0);
     put32(dataSize);
     put32(2835);
     put32(2835);
     put32(0);
     put32(0);
-    for (int y = h - 1; y >= 0; --y) {
+    for (int row = 0; row < h; ++row) {
+        const int y = wide ? row : h - 1 - row;
         for (int x = 0; x < w; ++x) {
             const QRgb px = image.pixel(x, y);
             out.append(char(qBlue(px)));
             out.append(char(qGreen(px)));
             out.append(char(qRed(px)));
+            if (wide)
+                out.append(char(0xff));
         }
-        for (int pad = w * 3; pad < stride; ++pad)
+        for (int pad = w * (wide ? 4 : 3); pad < stride; ++pad)
             out.append('\0');
     }
     QFile file(path);
@@ -397,7 +467,7 @@ int render(const QString &cataloguePath, const QString &artDir, const QString &o
         const QSize size(e.width, e.height);
         QImage picture;
         if (e.kind == QLatin1String("card") || e.kind == QLatin1String("back")) {
-            picture = composeCard(e, artDir, e.kind == QLatin1String("card"));
+            picture = composeCard(e, artDir, e.kind == QLatin1String("card"), 1);
         } else if (e.kind.startsWith(QLatin1String("svg:"))) {
             const QString mask = e.kind.mid(4);
             const QImage argb = renderSvg(source, size);
@@ -423,9 +493,14 @@ int render(const QString &cataloguePath, const QString &artDir, const QString &o
                                 .arg(count)
                                 .arg(block.size() - 4);
         } else if (e.kind == QLatin1String("png")) {
-            const QImage argb = renderSvg(source, size).convertToFormat(QImage::Format_ARGB32);
-            if (!argb.save(outDir + QLatin1Char('/') + e.outputName(), "PNG"))
-                fail(QStringLiteral("cannot write %1").arg(e.outputName()));
+            for (int scale : {1, HighScale}) {
+                if (scale != 1 && !hasHighRendition(e))
+                    continue;
+                const QImage argb =
+                    renderSvg(source, size * scale).convertToFormat(QImage::Format_ARGB32);
+                if (!argb.save(outDir + QLatin1Char('/') + e.outputName(scale), "PNG"))
+                    fail(QStringLiteral("cannot write %1").arg(e.outputName(scale)));
+            }
             continue;
         } else {
             fail(QStringLiteral("unknown kind %1").arg(e.kind));
@@ -434,6 +509,8 @@ int render(const QString &cataloguePath, const QString &artDir, const QString &o
             fail(
                 QStringLiteral("%1 is not %2 x %3").arg(e.outputName()).arg(e.width).arg(e.height));
         writeBmp(picture, outDir + QLatin1Char('/') + e.outputName());
+        writeBmp(renderHigh(e, artDir, picture, HighScale),
+                 outDir + QLatin1Char('/') + e.outputName(HighScale), Layout::TopDown32);
     }
     writeFile(outDir + QStringLiteral("/regions.txt"), regionReport.toUtf8());
     std::fputs(qPrintable(regionReport), stdout);

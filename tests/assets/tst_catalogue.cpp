@@ -35,6 +35,17 @@ std::set<std::pair<int, int>> keyPixels(const QImage &picture)
     return pixels;
 }
 
+// Every key pixel of a picture, as four at twice the size.
+std::set<std::pair<int, int>> doubled(const std::set<std::pair<int, int>> &pixels)
+{
+    std::set<std::pair<int, int>> out;
+    for (auto [x, y] : pixels)
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx)
+                out.insert({2 * x + dx, 2 * y + dy});
+    return out;
+}
+
 } // namespace
 
 class TestCatalogue : public QObject {
@@ -50,6 +61,11 @@ private slots:
     void mainWindowOutline_data();
     void mainWindowOutline();
     void sharedPictures();
+    void largerRenditions_data();
+    void largerRenditions();
+    void decodedAsRead();
+    void renditionForEveryRatio_data();
+    void renditionForEveryRatio();
 };
 
 void TestCatalogue::lists_data()
@@ -80,10 +96,11 @@ void TestCatalogue::lists()
     QFETCH(QSize, size);
     QFETCH(int, key);
     const auto &catalogue = assets::Catalogue::instance();
-    const QMap<QString, const QList<QPixmap> *> lists{{"kepek", &catalogue.kepek()},
-                                                      {"hatlapok", &catalogue.hatlapok()},
-                                                      {"gombok", &catalogue.gombok()},
-                                                      {"szamjegyek", &catalogue.szamjegyek()}};
+    const QMap<QString, const QList<assets::Picture> *> lists{
+        {"kepek", &catalogue.kepek()},
+        {"hatlapok", &catalogue.hatlapok()},
+        {"gombok", &catalogue.gombok()},
+        {"szamjegyek", &catalogue.szamjegyek()}};
     QCOMPARE(lists.value(list)->size(), count);
     for (int i = first; i <= last; ++i) {
         const QImage picture = assets::Catalogue::image(list, i);
@@ -92,7 +109,8 @@ void TestCatalogue::lists()
         if (key >= 0)
             QCOMPARE(assets::keyColour(picture) & 0xffffff, QRgb(key));
         // Transparent pictures reach the screen with their key turned into transparency.
-        QCOMPARE(lists.value(list)->at(i).hasAlphaChannel(), key >= 0);
+        QCOMPARE(lists.value(list)->at(i).size(), size);
+        QCOMPARE(lists.value(list)->at(i).pixmap(1).hasAlphaChannel(), key >= 0);
     }
 }
 
@@ -176,8 +194,9 @@ void TestCatalogue::windowShapes()
     QFETCH(int, key);
     QFETCH(int, bytes);
     QFETCH(QRect, bounds);
-    const QImage skin = assets::Catalogue::instance().skin(form).toImage();
+    const QImage skin = assets::Catalogue::skinImage(form);
     QCOMPARE(skin.size(), size);
+    QCOMPARE(assets::Catalogue::instance().skin(form).size(), size);
     const QByteArray block = regionBlock(form);
     QCOMPARE(qFromLittleEndian<qint32>(block.constData()), bytes);
     QCOMPARE(block.size(), bytes + 4);
@@ -216,11 +235,155 @@ void TestCatalogue::sharedPictures()
 {
     const auto &catalogue = assets::Catalogue::instance();
     QCOMPARE(&catalogue, &assets::Catalogue::instance());
-    const QPixmap copy = catalogue.hatlapok().at(2);
-    QCOMPARE(copy.cacheKey(), catalogue.hatlapok().at(2).cacheKey());
+    const assets::Picture copy = catalogue.hatlapok().at(2);
+    for (qreal ratio : {1.0, 2.0, 1.5})
+        QCOMPARE(copy.pixmap(ratio).cacheKey(),
+                 catalogue.hatlapok().at(2).pixmap(ratio).cacheKey());
     QCOMPARE(catalogue.hangok().size(), 5);
     for (const assets::Sound &sound : catalogue.hangok())
         QVERIFY(sound.data && QByteArray(sound.data, 4) == "RIFF");
+}
+
+void TestCatalogue::largerRenditions_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("count");
+    QTest::newRow("card faces") << "kepek" << 25;
+    QTest::newRow("card backs") << "hatlapok" << 3;
+    QTest::newRow("buttons") << "gombok" << 18;
+    QTest::newRow("digits") << "szamjegyek" << 10;
+    QTest::newRow("skins") << "skins" << 8;
+}
+
+// Each picture at twice its size is the same drawing, drawn afresh rather than blown up, and
+// keeps the smaller one's shape: its key pixels are the smaller one's, each as two by two.
+void TestCatalogue::largerRenditions()
+{
+    QFETCH(QString, list);
+    QFETCH(int, count);
+    const QStringList forms{"form1", "form2", "form3", "form4", "form5", "form6", "form7", "form9"};
+    int allMixed = 0, allEdges = 0;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("%1 %2").arg(list).arg(i);
+        const bool skin = list == QLatin1String("skins");
+        const QImage low =
+            skin ? assets::Catalogue::skinImage(forms.at(i)) : assets::Catalogue::image(list, i);
+        const QImage high = skin ? assets::Catalogue::skinImage(forms.at(i), 2)
+                                 : assets::Catalogue::image(list, i, 2);
+        QCOMPARE(high.size(), low.size() * 2);
+        QCOMPARE(assets::keyColour(high), assets::keyColour(low));
+        if (list != QLatin1String("szamjegyek"))
+            QVERIFY2(keyPixels(high) == doubled(keyPixels(low)), qPrintable(name));
+
+        // Drawn afresh: where the drawing changes, its two-by-two blocks are often not one
+        // colour (a blown-up picture has none). Yet the same drawing: averaged back down, it
+        // differs from the smaller one by a few levels at most.
+        int mixed = 0, edges = 0;
+        double difference = 0;
+        for (int y = 0; y < low.height(); ++y)
+            for (int x = 0; x < low.width(); ++x) {
+                const QRgb block[4] = {high.pixel(2 * x, 2 * y), high.pixel(2 * x + 1, 2 * y),
+                                       high.pixel(2 * x, 2 * y + 1),
+                                       high.pixel(2 * x + 1, 2 * y + 1)};
+                const QRgb small = low.pixel(x, y);
+                // Where the drawing changes, a blown-up picture would still repeat each pixel.
+                if (x + 1 < low.width() && y + 1 < low.height() &&
+                    (low.pixel(x + 1, y) != small || low.pixel(x, y + 1) != small)) {
+                    ++edges;
+                    mixed +=
+                        !(block[0] == block[1] && block[0] == block[2] && block[0] == block[3]);
+                }
+                for (int shift : {0, 8, 16}) {
+                    int sum = 0;
+                    for (QRgb px : block)
+                        sum += int((px >> shift) & 0xff);
+                    difference += std::abs(sum / 4.0 - double((small >> shift) & 0xff));
+                }
+            }
+        const int pixels = low.width() * low.height();
+        QVERIFY2(mixed > 0, qPrintable(name));
+        allMixed += mixed;
+        allEdges += edges;
+        QVERIFY2(difference / (3 * pixels) < 8,
+                 qPrintable(
+                     QStringLiteral("%1 differs by %2").arg(name).arg(difference / (3 * pixels))));
+    }
+    // A glyph with straight strokes on the pixel grid has few mixed blocks; a list has many.
+    QVERIFY2(allMixed * 3 > allEdges,
+             qPrintable(QStringLiteral("%1 of %2 blocks mixed").arg(allMixed).arg(allEdges)));
+}
+
+// The catalogue reads its own bitmaps quickly; it must see in them what a general reader sees,
+// with the key made transparent.
+void TestCatalogue::decodedAsRead()
+{
+    const auto &catalogue = assets::Catalogue::instance();
+    const QStringList forms{"form1", "form2", "form3", "form4", "form5", "form6", "form7", "form9"};
+    for (int scale : {1, 2}) {
+        auto check = [&](const assets::Picture &picture, QImage read, bool transparent,
+                         const QString &name) {
+            QVERIFY2(!read.isNull(), qPrintable(name));
+            read = read.convertToFormat(QImage::Format_ARGB32);
+            const QRgb key = assets::keyColour(read);
+            for (int y = 0; transparent && y < read.height(); ++y)
+                for (int x = 0; x < read.width(); ++x)
+                    if (read.pixel(x, y) == key)
+                        read.setPixel(x, y, 0);
+            const QImage decoded =
+                picture.pixmap(scale).toImage().convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(decoded == read, qPrintable(QStringLiteral("%1 at %2x").arg(name).arg(scale)));
+        };
+        const QList<std::pair<QString, const QList<assets::Picture> *>> lists{
+            {"kepek", &catalogue.kepek()},
+            {"hatlapok", &catalogue.hatlapok()},
+            {"gombok", &catalogue.gombok()},
+            {"szamjegyek", &catalogue.szamjegyek()}};
+        for (const auto &[list, pictures] : lists)
+            for (int i = 0; i < pictures->size(); ++i)
+                check(pictures->at(i), assets::Catalogue::image(list, i, scale),
+                      list != QLatin1String("szamjegyek"),
+                      QStringLiteral("%1 %2").arg(list).arg(i));
+        for (const QString &form : forms)
+            check(catalogue.skin(form), assets::Catalogue::skinImage(form, scale), false, form);
+    }
+}
+
+void TestCatalogue::renditionForEveryRatio_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QSize>("pixels"); // of a card
+    QTest::newRow("1") << 1.0 << QSize(74, 86);
+    QTest::newRow("1.25") << 1.25 << QSize(93, 108);
+    QTest::newRow("1.5") << 1.5 << QSize(111, 129);
+    QTest::newRow("1.75") << 1.75 << QSize(130, 151);
+    QTest::newRow("2") << 2.0 << QSize(148, 172);
+    QTest::newRow("3") << 3.0 << QSize(222, 258);
+}
+
+// Every screen gets its own pixels with its ratio set, so the picture is drawn one to one, and
+// hit tests keep the logical shape whichever rendition answers them.
+void TestCatalogue::renditionForEveryRatio()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(QSize, pixels);
+    const auto &catalogue = assets::Catalogue::instance();
+    const QPixmap card = catalogue.kepek().at(3).pixmap(ratio);
+    QCOMPARE(card.size(), pixels);
+    QCOMPARE(card.devicePixelRatio(), ratio);
+    QCOMPARE(catalogue.kepek().at(3).size(), QSize(74, 86));
+    for (int index : {0, 5}) {
+        const assets::Picture face = catalogue.gombok().at(index);
+        const QImage low = assets::Catalogue::image(QStringLiteral("gombok"), index);
+        const QRgb key = assets::keyColour(low) & 0xffffff;
+        for (int y = 0; y < low.height(); ++y)
+            for (int x = 0; x < low.width(); ++x)
+                QCOMPARE(face.opaqueAt(QPoint(x, y), ratio), (low.pixel(x, y) & 0xffffff) != key);
+        QVERIFY(!face.opaqueAt(QPoint(low.width(), 0), ratio));
+    }
+    // Resized renditions keep the transparent surround transparent, and no dark fringe forms.
+    const QImage drawn = card.toImage();
+    QCOMPARE(qAlpha(drawn.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(drawn.pixel(drawn.width() / 2, drawn.height() / 2)), 255);
 }
 
 QTEST_MAIN(TestCatalogue)

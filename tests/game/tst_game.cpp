@@ -26,6 +26,7 @@ private slots:
     void pauseDuringAWaitKeepsTheCardsUp();
     void refusedSoundLeavesTheBoardPlayable();
     void soundSwitchSilencesAndIsStored();
+    void soundSwitchOverAHandEditedStore();
     void wholeGameQualifiesAndIsSaved();
     void wholeGameNotQualifyingEndsInGameWon_data();
     void wholeGameNotQualifyingEndsInGameWon();
@@ -294,6 +295,29 @@ void TestGame::soundSwitchSilencesAndIsStored()
     next.game.InitGame();
     QVERIFY(!next.game.SoundOn());
     QCOMPARE(nextShown.takeFirst().at(0).toBool(), false);
+}
+
+void TestGame::soundSwitchOverAHandEditedStore()
+{
+    VirtualWorld w;
+    {
+        QFile f(w.iniFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("# our family's scores\n[HighScores]\nnev1=Zoe\npont1=990\n");
+    }
+    w.game.InitGame();
+    QVERIFY(w.errors.messages.isEmpty());
+    w.game.Image3Click();
+    w.game.Image3Click();
+    // Stored, and the player hears once where the file as it was is kept.
+    store::RegIni ini(w.iniFile());
+    QCOMPARE(ini.ReadText(store::SettingsKey, QStringLiteral("Sound"), QStringLiteral("?")),
+             QStringLiteral("1"));
+    QCOMPARE(ini.ReadText(store::HighScoreKey, QStringLiteral("nev1"), QString()),
+             QStringLiteral("Zoe"));
+    QCOMPARE(w.errors.messages.size(), 1);
+    QVERIFY2(w.errors.messages.first().contains(QStringLiteral("Pairlings-as-found-")),
+             qPrintable(w.errors.messages.first()));
 }
 
 void TestGame::wholeGameQualifiesAndIsSaved()

@@ -4,7 +4,10 @@
 #include "store/regini.h"
 #include "store/storeerror.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -78,6 +81,7 @@ class TestHighScores : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
 
     void load_data();
@@ -90,12 +94,25 @@ private slots:
     void qualifies();
     void saveWritesTheOrderInMemory();
     void failedSaveKeepsTheNewTableInMemory();
+    void twoInstances_data();
+    void twoInstances();
+    void twoWriterProcessesAtOnce();
 
 private:
     QString iniFile() const { return m_dir->filePath(QStringLiteral("Pairlings.ini")); }
 
+    QTemporaryDir m_runtime{QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                ? QStringLiteral("/dev/shm/tst_highscores-XXXXXX")
+                                : QDir::tempPath() + QStringLiteral("/tst_highscores-XXXXXX")};
     std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+void TestHighScores::initTestCase()
+{
+    // The store's private copies go where the test removes them, for the writers it starts too.
+    QVERIFY(m_runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+}
 
 void TestHighScores::init()
 {
@@ -284,24 +301,96 @@ void TestHighScores::saveWritesTheOrderInMemory()
 void TestHighScores::failedSaveKeepsTheNewTableInMemory()
 {
     RegIni ini(iniFile());
+    storeTable(ini, tableWithEqualScores(11, 0));
     HighScoreList table;
     table.LoadHighScores(ini);
-    {
-        QFile file(iniFile());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[HighScores]\nnev1=Ann\npont1=500\nthis line is damaged\n");
-    }
+    const QStringList stored = storedTable(ini);
 
+    // Another program holds the store's lock (here, a folder in its place) past the wait.
+    QVERIFY(QDir().mkdir(iniFile() + QStringLiteral(".lock")));
     QString error;
     try {
-        table.InsertHighScore(QStringLiteral("Zoe"), 450, ini);
+        table.InsertHighScore(QStringLiteral("Zoe"), 1050, ini);
     } catch (const StoreError &e) {
         error = e.message();
     }
     QCOMPARE(error, QStringLiteral("Failed to set data for 'nev1'"));
     QCOMPARE(table.records().first().Name, QStringLiteral("Zoe"));
     QCOMPARE(table.records().size(), 10);
-    QCOMPARE(ini.ReadText(HighScoreKey, QStringLiteral("nev1"), QString()), QStringLiteral("Ann"));
+    QCOMPARE(storedTable(ini), stored);
+
+    // The next save that works stores the record that could not be saved, too.
+    QVERIFY(QDir().rmdir(iniFile() + QStringLiteral(".lock")));
+    table.InsertHighScore(QStringLiteral("Max"), 1040, ini);
+    QCOMPARE(storedTable(ini).mid(0, 3), (QStringList{"Zoe:1050", "Max:1040", "A:1000"}));
+    QCOMPARE(storedTable(ini), describe(table.records()));
+}
+
+void TestHighScores::twoInstances_data()
+{
+    QTest::addColumn<qint32>("alice");
+    QTest::addColumn<qint32>("bob");
+    QTest::addColumn<QStringList>("expected"); // the table both end with
+
+    const QStringList rest{"Quillbrook:400", "Quillbrook:360", "Quillbrook:320", "Quillbrook:280",
+                           "Quillbrook:240", "Quillbrook:200", "Quillbrook:160", "Quillbrook:120"};
+    QTest::newRow("Bob below Alice") << 500 << 450 << QStringList{"Alice:500", "Bob:450"} + rest;
+    QTest::newRow("Bob above Alice") << 500 << 600 << QStringList{"Bob:600", "Alice:500"} + rest;
+    // Alice took rank 10's place, and Bob's score, enough against the table B loaded, is now
+    // below everything stored.
+    QTest::newRow("Bob no longer qualifies")
+        << 45 << 40
+        << QStringList{"Quillbrook:400", "Quillbrook:360", "Quillbrook:320", "Quillbrook:280",
+                       "Quillbrook:240", "Quillbrook:200", "Quillbrook:160", "Quillbrook:120",
+                       "Quillbrook:80",  "Alice:45"};
+}
+
+// Two instances of the game on one account, each with the table it loaded at start-up.
+void TestHighScores::twoInstances()
+{
+    QFETCH(qint32, alice);
+    QFETCH(qint32, bob);
+    QFETCH(QStringList, expected);
+
+    RegIni iniA(iniFile());
+    RegIni iniB(iniFile());
+    HighScoreList a;
+    HighScoreList b;
+    a.LoadHighScores(iniA);
+    b.LoadHighScores(iniB);
+    a.InsertHighScore(QStringLiteral("Alice"), alice, iniA);
+    b.InsertHighScore(QStringLiteral("Bob"), bob, iniB);
+    QCOMPARE(storedTable(iniA), expected);
+    QCOMPARE(describe(b.records()), expected);
+
+    // And back again: A's next save keeps Bob's record.
+    a.InsertHighScore(QStringLiteral("Cy"), 2000, iniA);
+    QCOMPARE(storedTable(iniA), QStringList{"Cy:2000"} + expected.mid(0, 9));
+}
+
+void TestHighScores::twoWriterProcessesAtOnce()
+{
+    constexpr int Count = 40;
+    QProcess a;
+    QProcess b;
+    const QString count = QString::number(Count);
+    a.start(QStringLiteral(STORE_WRITER), {iniFile(), QStringLiteral("A"), count});
+    b.start(QStringLiteral(STORE_WRITER), {iniFile(), QStringLiteral("B"), count});
+    for (QProcess *writer : {&a, &b}) {
+        QVERIFY(writer->waitForFinished(30000));
+        QVERIFY2(writer->exitStatus() == QProcess::NormalExit && writer->exitCode() == 0,
+                 writer->readAllStandardError().constData());
+    }
+    // Each inserted "A n" and "B n" with 1000 + n points: the ten best of all eighty are stored,
+    // the two of each score in either order.
+    QStringList expected;
+    for (int n = Count; n > Count - 5; --n)
+        expected << QStringLiteral("A %1:%2").arg(n).arg(1000 + n)
+                 << QStringLiteral("B %1:%2").arg(n).arg(1000 + n);
+    QStringList stored = storedTable(RegIni(iniFile()));
+    std::sort(stored.begin(), stored.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(stored, expected);
 }
 
 QTEST_GUILESS_MAIN(TestHighScores)

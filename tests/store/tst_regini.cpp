@@ -2,10 +2,15 @@
 #include "store/regini.h"
 #include "store/storeerror.h"
 
+#include "tests/watchdog.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +19,7 @@
 #include <csignal>
 #include <memory>
 
+#include <pwd.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -106,6 +112,46 @@ private:
     void (*m_handler)(int) = nullptr;
 };
 
+// A file system of a few kilobytes in memory, as root can mount one, to fill up.
+class SmallDisk {
+public:
+    static inline const QString Filler = QStringLiteral("filler");
+
+    explicit SmallDisk(const QString &path) : m_path(path)
+    {
+        if (geteuid() == 0)
+            m_mounted = QProcess::execute(QStringLiteral("mount"),
+                                          {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                           QStringLiteral("-o"), QStringLiteral("size=16k"),
+                                           QStringLiteral("tmpfs"), m_path}) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {m_path});
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool mounted() const { return m_mounted; }
+    // Takes every block that is left.
+    bool fill() const
+    {
+        QFile filler(QDir(m_path).filePath(Filler));
+        if (!filler.open(QIODevice::WriteOnly))
+            return false;
+        const QByteArray block(512, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        return true;
+    }
+    void unfill() const { QFile::remove(QDir(m_path).filePath(Filler)); }
+
+private:
+    QString m_path;
+    bool m_mounted = false;
+};
+
 const QByteArray Scores = "[HighScores]\n";
 const QByteArray Settings = "[Settings]\n";
 
@@ -133,12 +179,20 @@ private slots:
     void fullDiskKeepsWhatIsStored();
     void damagedFile_data();
     void damagedFile();
-    void killedWriterLeavesReadableFile();
+    void lockedStore_data();
+    void lockedStore();
+    void linkedStore();
+    void fullDisk_data();
+    void fullDisk();
+    void killedWriterLeavesOneWholeTable();
 
 private:
     QString iniFile() const { return m_dir->filePath(QStringLiteral("Pairlings.ini")); }
 
     QTemporaryDir m_home;
+    QTemporaryDir m_runtime{QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                ? QStringLiteral("/dev/shm/tst_regini-XXXXXX")
+                                : QDir::tempPath() + QStringLiteral("/tst_regini-XXXXXX")};
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -147,6 +201,10 @@ void TestRegIni::initTestCase()
     // The per-user store must never be the real one, however the test is started.
     QVERIFY(m_home.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
+    // The store's private copies, and what killed writers leave of them, go where the test
+    // removes them.
+    QVERIFY(m_runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
 }
 
 void TestRegIni::init()
@@ -234,6 +292,21 @@ void TestRegIni::read_data()
     QTest::newRow("nev2 quoted comma")
         << Scores + "nev2=\"Ann, Bob\"\n"
         << HighScoreKey << nev2 << QVariant("Quillbrook") << QVariant("Ann, Bob");
+    // Hand-typed values with commas: text, as they stand.
+    QTest::newRow("Lastuser unquoted comma")
+        << Settings + "Lastuser=Smith, John\n"
+        << SettingsKey << lastuser << QVariant("Anonymous") << QVariant("Smith, John");
+    QTest::newRow("nev3 commas and blanks")
+        << Scores + "nev3=  a ,b,, c  \n"
+        << HighScoreKey << "nev3" << QVariant("Quillbrook") << QVariant("a ,b,, c");
+    QTest::newRow("nev3 comma and a comment")
+        << Scores + "nev3=Ann, Bob ; the twins\n"
+        << HighScoreKey << "nev3" << QVariant("Quillbrook") << QVariant("Ann, Bob");
+    QTest::newRow("nev3 comma alone")
+        << Scores + "nev3=,\n"
+        << HighScoreKey << "nev3" << QVariant("Quillbrook") << QVariant(",");
+    number("pont4 with a comma", "1,5", 160);
+    flag("Sound with a comma", "0,1", true, true);
     QTest::newRow("nev2 unknown @ form")
         << Scores + "nev2=@Foo(1)\n"
         << HighScoreKey << nev2 << QVariant("Quillbrook") << QVariant("@Foo(1)");
@@ -272,8 +345,6 @@ void TestRegIni::valueNotText_data()
 
     QTest::newRow("byte array") << Scores + "pont1=@ByteArray(400)\n"
                                 << HighScoreKey << "pont1" << QVariant(40);
-    QTest::newRow("bare list") << Scores + "nev1=Ann,Bob\n"
-                               << HighScoreKey << "nev1" << QVariant("Quillbrook");
     QTest::newRow("point") << Scores + "pont1=@Point(1 2)\n"
                            << HighScoreKey << "pont1" << QVariant(40);
     QTest::newRow("invalid") << Settings + "Sound=@Invalid()\n"
@@ -482,7 +553,7 @@ void TestRegIni::fullDiskKeepsWhatIsStored()
 void TestRegIni::damagedFile_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<bool>("keepsCopy");
 
     const QByteArray readable = Scores + "nev1=Ann\npont1=300\n";
     QByteArray junk(600, '\0');
@@ -496,66 +567,261 @@ void TestRegIni::damagedFile_data()
     QTest::newRow("line without equals") << readable + "pont2 250\nnev2=Bob\n" << true;
     QTest::newRow("section without bracket") << readable + "[Settings\nSound=1\n" << true;
     QTest::newRow("binary junk") << readable + junk << true;
+    QTest::newRow("hash comment") << "# our family's scores\n" + readable << true;
+    QTest::newRow("semicolon comment") << "; the children's scores\n" + readable << true;
+    QTest::newRow("comment after a value") << Scores + "nev1=Ann\npont1=300 ; the best\n" << true;
     QTest::newRow("hand-edited but whole")
-        << QByteArray("\xef\xbb\xbf; the children's scores\r\n[HighScores]\r\n  nev1 = Ann\r\n"
-                      "pont1=300 ; the best\r\n\r\nnev2=\"Bob; \\\"the great\\\"\"\r\n"
-                      "[Settings]\r\nSound=1\r\n")
+        << QByteArray("\xef\xbb\xbf[HighScores]\r\n  nev1 = Ann\r\npont1=300\r\n\r\n"
+                      "nev2=\"Bob; \\\"the great\\\"\"\r\n[Settings]\r\nSound=1\r\n"
+                      "Lastuser=Smith,John\r\n")
         << false;
 }
 
 void TestRegIni::damagedFile()
 {
     QFETCH(QByteArray, file);
-    QFETCH(bool, damaged);
+    QFETCH(bool, keepsCopy);
 
     writeFile(iniFile(), file);
     RegIni ini(iniFile());
+    QStringList notices;
+    ini.setNoticeHandler([&](const QString &notice) { notices << notice; });
     QCOMPARE(ini.ReadText(HighScoreKey, QStringLiteral("nev1"), QString()), QStringLiteral("Ann"));
     QCOMPARE(ini.ReadNumber(HighScoreKey, QStringLiteral("pont1"), 0), 300);
+    const QString nev2 = ini.ReadText(HighScoreKey, QStringLiteral("nev2"), QStringLiteral("-"));
+    const QString lastuser = ini.ReadText(SettingsKey, QStringLiteral("Lastuser"), QString());
 
-    const QString error =
-        errorOf([&] { ini.WriteFlag(SettingsKey, QStringLiteral("Sound"), false); });
-    if (damaged) {
-        // Qt would rewrite the file from the part it could read: refused, the file kept whole.
-        QCOMPARE(error, QStringLiteral("Failed to set data for 'Sound'"));
-        QCOMPARE(fileContents(iniFile()), file);
-    } else {
-        QCOMPARE(error, QString());
-        QCOMPARE(ini.ReadFlag(SettingsKey, QStringLiteral("Sound"), true), false);
-        QCOMPARE(ini.ReadText(HighScoreKey, QStringLiteral("nev2"), QString()),
-                 QStringLiteral("Bob; \"the great\""));
-    }
+    // The write goes ahead, and what Qt read of the file stays.
+    QCOMPARE(errorOf([&] { ini.WriteFlag(SettingsKey, QStringLiteral("Sound"), false); }),
+             QString());
+    QCOMPARE(ini.ReadFlag(SettingsKey, QStringLiteral("Sound"), true), false);
     QCOMPARE(ini.ReadText(HighScoreKey, QStringLiteral("nev1"), QString()), QStringLiteral("Ann"));
     QCOMPARE(ini.ReadNumber(HighScoreKey, QStringLiteral("pont1"), 0), 300);
+    QCOMPARE(ini.ReadText(HighScoreKey, QStringLiteral("nev2"), QStringLiteral("-")), nev2);
+    QCOMPARE(ini.ReadText(SettingsKey, QStringLiteral("Lastuser"), QString()), lastuser);
+
+    // What Qt could not take in is in a copy of the file as it was, beside it, and the player is
+    // told where, once.
+    const QDir dir(m_dir->path());
+    QStringList copies = dir.entryList(QDir::Files | QDir::Hidden);
+    copies.removeOne(QStringLiteral("Pairlings.ini"));
+    if (keepsCopy) {
+        QCOMPARE(copies.size(), 1);
+        QVERIFY2(copies.first().startsWith(QLatin1String("Pairlings-as-found-")),
+                 qPrintable(copies.first()));
+        QCOMPARE(fileContents(dir.filePath(copies.first())), file);
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices.first().contains(QDir::toNativeSeparators(dir.filePath(copies.first()))),
+                 qPrintable(notices.first()));
+    } else {
+        QCOMPARE(copies, QStringList());
+        QCOMPARE(notices, QStringList());
+    }
+
+    // The file is whole now: the next write keeps no further copy.
+    ini.WriteFlag(SettingsKey, QStringLiteral("Sound"), true);
+    QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden).size(), copies.size() + 1);
+    QCOMPARE(notices.size(), keepsCopy ? 1 : 0);
 }
 
-void TestRegIni::killedWriterLeavesReadableFile()
+void TestRegIni::lockedStore_data()
+{
+    QTest::addColumn<QString>("lock");
+    QTest::addColumn<bool>("held"); // whether the write must give up
+
+    QTest::newRow("a folder in the lock's place") << "folder" << true;
+    QTest::newRow("a live instance holding it") << "live" << true;
+    QTest::newRow("left by a killed writer") << "dead" << false;
+    QTest::newRow("another user's, left by a killed writer") << "dead, other user" << false;
+    QTest::newRow("empty, from a writer killed as it took it") << "empty" << false;
+}
+
+void TestRegIni::lockedStore()
+{
+    QFETCH(QString, lock);
+    QFETCH(bool, held);
+
+    const testing::Watchdog hang(std::chrono::seconds(30), "lockedStore");
+    const QByteArray stored = Settings + "Sound=1\n";
+    writeFile(iniFile(), stored);
+    const QString lockFile = iniFile() + QStringLiteral(".lock");
+    QProcess holder;
+    const auto stopHolder = qScopeGuard([&] {
+        holder.kill();
+        holder.waitForFinished();
+    });
+    if (lock == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(lockFile));
+    } else if (lock == QLatin1String("empty")) {
+        writeFile(lockFile, "");
+    } else {
+        holder.start(QStringLiteral(STORE_WRITER), {QStringLiteral("--hold-lock"), iniFile()});
+        QVERIFY(holder.waitForReadyRead(10000));
+        if (lock != QLatin1String("live")) {
+            holder.kill();
+            QVERIFY(holder.waitForFinished());
+            QVERIFY(QFile::exists(lockFile));
+        }
+        if (lock == QLatin1String("dead, other user")) {
+            if (geteuid() != 0)
+                QSKIP("Only root can give a lock file to another user");
+            const passwd *nobody = getpwnam("nobody");
+            QVERIFY(nobody);
+            QCOMPARE(chown(QFile::encodeName(lockFile).constData(), nobody->pw_uid, nobody->pw_gid),
+                     0);
+            QVERIFY(QFile::setPermissions(lockFile, QFile::ReadOwner | QFile::WriteOwner));
+        }
+    }
+
+    RegIni ini(iniFile());
+    QElapsedTimer clock;
+    clock.start();
+    const QString error =
+        errorOf([&] { ini.WriteFlag(SettingsKey, QStringLiteral("Sound"), false); });
+    const qint64 took = clock.elapsed();
+    if (!held) {
+        QCOMPARE(error, QString());
+        QVERIFY2(took < 1500, qPrintable(QString::number(took)));
+        QCOMPARE(ini.ReadFlag(SettingsKey, QStringLiteral("Sound"), true), false);
+        return;
+    }
+    // Given up after about two seconds, with the error the player sees, and nothing changed.
+    QCOMPARE(error, QStringLiteral("Failed to set data for 'Sound'"));
+    QVERIFY2(took >= 1500 && took < 6000, qPrintable(QString::number(took)));
+    QCOMPARE(fileContents(iniFile()), stored);
+
+    // Once the lock is free, writes go through again.
+    if (lock == QLatin1String("folder"))
+        QVERIFY(QDir().rmdir(lockFile));
+    holder.kill();
+    holder.waitForFinished();
+    ini.WriteFlag(SettingsKey, QStringLiteral("Sound"), false);
+    QCOMPARE(ini.ReadFlag(SettingsKey, QStringLiteral("Sound"), true), false);
+}
+
+void TestRegIni::linkedStore()
+{
+    // A dotfile manager keeps the real file elsewhere and links to it.
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("dotfiles")));
+    const QString target = m_dir->filePath(QStringLiteral("dotfiles/pairlings.ini"));
+    writeFile(target, Settings + "Sound=1\n");
+    QVERIFY(QFile::link(target, iniFile()));
+
+    RegIni ini(iniFile());
+    ini.WriteText(SettingsKey, QStringLiteral("Lastuser"), QStringLiteral("Zoe"));
+    QVERIFY(QFileInfo(iniFile()).isSymLink());
+    QCOMPARE(fileContents(target), Settings + "Lastuser=Zoe\nSound=1\n");
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("dotfiles"), QStringLiteral("Pairlings.ini")}));
+    QCOMPARE(
+        QDir(m_dir->filePath(QStringLiteral("dotfiles"))).entryList(QDir::Files | QDir::Hidden),
+        QStringList{QStringLiteral("pairlings.ini")});
+}
+
+void TestRegIni::fullDisk_data()
+{
+    QTest::addColumn<bool>("linked");
+
+    QTest::newRow("the file on a full disk") << false;
+    QTest::newRow("a link to a file on a full disk") << true;
+}
+
+void TestRegIni::fullDisk()
+{
+    QFETCH(bool, linked);
+
+    const QString mountPoint = m_dir->filePath(QStringLiteral("small"));
+    QVERIFY(QDir().mkpath(mountPoint));
+    const SmallDisk disk(mountPoint);
+    if (!disk.mounted())
+        QSKIP("A small file system needs root (mount -t tmpfs); run the tests as root to cover "
+              "the full disk");
+    const QString target =
+        QDir(mountPoint)
+            .filePath(linked ? QStringLiteral("pairlings.ini") : QStringLiteral("Pairlings.ini"));
+    const QString file = linked ? iniFile() : target;
+    if (linked)
+        QVERIFY(QFile::link(target, file));
+    const QByteArray stored = Settings + "Lastuser=" + QByteArray(300, 'a') + "\nSound=1\n";
+    writeFile(target, stored);
+    QVERIFY(disk.fill());
+
+    RegIni ini(file);
+    QCOMPARE(errorOf([&] { ini.WriteFlag(SettingsKey, QStringLiteral("Sound"), false); }),
+             QStringLiteral("Failed to set data for 'Sound'"));
+    QCOMPARE(fileContents(target), stored);
+    QCOMPARE(ini.ReadFlag(SettingsKey, QStringLiteral("Sound"), false), true);
+    QCOMPARE(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{SmallDisk::Filler, QFileInfo(target).fileName()}));
+
+    disk.unfill();
+    ini.WriteFlag(SettingsKey, QStringLiteral("Sound"), false);
+    QCOMPARE(ini.ReadFlag(SettingsKey, QStringLiteral("Sound"), true), false);
+    QCOMPARE(ini.ReadText(SettingsKey, QStringLiteral("Lastuser"), QString()), QString(300, u'a'));
+}
+
+// The closed form of what the writer saves: "Kid n" with n points for n = 401, 402, ..., each above
+// all before it, over the table of a first run. A table that is not one of these is a mix of two.
+QString notOneWholeTable(const RegIni &ini)
+{
+    const QString top =
+        ini.ReadText(HighScoreKey, QStringLiteral("nev1"), QStringLiteral("Quillbrook"));
+    const int saved = top == QLatin1String("Quillbrook")
+                          ? 0
+                          : ini.ReadNumber(HighScoreKey, QStringLiteral("pont1"), 0) - 400;
+    for (int rank = 1; rank <= 10; ++rank) {
+        const bool kid = rank <= saved;
+        const int score = kid ? 400 + saved + 1 - rank : 400 - 40 * (rank - saved - 1);
+        const QString name =
+            kid ? QStringLiteral("Kid %1").arg(score) : QStringLiteral("Quillbrook");
+        const QString storedName =
+            ini.ReadText(HighScoreKey, QStringLiteral("nev%1").arg(rank), QString());
+        const int storedScore =
+            ini.ReadNumber(HighScoreKey, QStringLiteral("pont%1").arg(rank), -1);
+        if (saved > 0 && (storedName != name || storedScore != score))
+            return QStringLiteral("after %1 saves, rank %2 holds %3:%4, not %5:%6")
+                .arg(saved)
+                .arg(rank)
+                .arg(storedName)
+                .arg(storedScore)
+                .arg(name)
+                .arg(score);
+    }
+    return {};
+}
+
+void TestRegIni::killedWriterLeavesOneWholeTable()
 {
     // A writer killed between creating its lock file and filling it in leaves an empty one. It
     // must not hold up the next writer: Qt itself would wait 30 s for it to go stale.
     writeFile(iniFile() + QStringLiteral(".lock"), "");
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator pause(seed);
+    const QDir dir(m_dir->path());
 
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < 120; ++round) {
         QProcess writer;
         writer.start(QStringLiteral(STORE_WRITER), {iniFile()});
         QVERIFY2(writer.waitForStarted(), qPrintable(writer.errorString()));
         QVERIFY2(writer.waitForReadyRead(10000), writer.readAllStandardError().constData());
-        QThread::msleep(QRandomGenerator::global()->bounded(1, 60));
+        QThread::usleep(pause.bounded(15000));
         writer.kill();
         QVERIFY(writer.waitForFinished());
         // Still saving when it was killed, not stopped by an error of its own.
         QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
 
         RegIni ini(iniFile());
-        for (int rank = 1; rank <= 10; ++rank) {
-            const QString nev = QStringLiteral("nev%1").arg(rank);
-            const QString pont = QStringLiteral("pont%1").arg(rank);
-            QVERIFY2(!ini.ReadText(HighScoreKey, nev, QString()).isNull(), qPrintable(nev));
-            QVERIFY2(ini.ReadNumber(HighScoreKey, pont, -1) >= 40, qPrintable(pont));
-        }
-        // Neither damaged nor left locked: the next write goes through.
+        const QString problem = notOneWholeTable(ini);
+        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("round %1 (pauses from seed %2): %3")
+                                                   .arg(round)
+                                                   .arg(seed)
+                                                   .arg(problem)));
+        // Neither damaged nor left locked: the next write goes through and clears what the
+        // killed writer left behind.
         ini.WriteNumber(SettingsKey, QStringLiteral("Round"), round);
         QCOMPARE(ini.ReadNumber(SettingsKey, QStringLiteral("Round"), -1), round);
+        QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Pairlings.ini")});
     }
 }
 

@@ -1,7 +1,8 @@
 // The settings store over damaged and random files, as a hand edit, a tool or a bad disk leaves
 // them: whatever the file holds, every value reads as the text stored, its default or the
-// wrong-type error; a write either refuses or keeps every value it did not write; and a start-up
-// over the file still deals a whole board with a whole table.
+// wrong-type error; a write either refuses or keeps every value it did not write, with a copy of
+// the file as it was when the rewrite loses any of it; and a start-up over the file still deals a
+// whole board with a whole table.
 //
 // The files come from a fixed seed, so a failure replays. PAIRLINGS_STOREFUZZ_SEED tries another
 // seed and PAIRLINGS_STOREFUZZ_CASES sets how many files; a failing file is kept in the test's
@@ -117,11 +118,12 @@ std::optional<qint32> numberIn(const QString &text)
     return qint32(value);
 }
 
-// What the file holds for a value, as Qt reads it: nothing, text, or something else.
+// What the file holds for a value, as Qt reads it: nothing, text, a list, or something else.
 struct Stored {
     bool present = false;
     bool text = false;
     QString string;
+    std::optional<QStringList> list;
 };
 
 Stored storedIn(const QString &file, const Value &v)
@@ -133,7 +135,10 @@ Stored storedIn(const QString &file, const Value &v)
         return {};
     const QVariant value = settings.value(v.path());
     const bool text = value.metaType().id() == QMetaType::QString;
-    return {true, text, text ? value.toString() : QString()};
+    Stored stored{true, text, text ? value.toString() : QString(), std::nullopt};
+    if (value.metaType().id() == QMetaType::QStringList)
+        stored.list = value.toStringList();
+    return stored;
 }
 
 QString wrongType(const Value &v)
@@ -157,7 +162,33 @@ QString checkReads(const QString &file, const Value &v)
     Outcome expectedText{QVariant(fallback), QString()};
     Outcome expectedNumber{QVariant(FallbackNumber), QString()};
     Outcome expectedFlag{QVariant(true), QString()};
-    if (stored.present && !stored.text) {
+    if (stored.list && text.error.isNull()) {
+        // What Qt takes for a list: a hand-typed "a, b" is the text as it stands, which holds
+        // Qt's items in their order; a list in @ form stays a value of the wrong type.
+        // Bytes that are not UTF-8 may decode otherwise next to a comma, so only the plain
+        // characters are compared.
+        const auto plain = [](QString t) {
+            t.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() > 0x7e; });
+            return t;
+        };
+        const QString shown = text.value.toString();
+        const QString plainShown = plain(shown);
+        qsizetype from = 0;
+        for (const QString &whole : *stored.list) {
+            const QString item = plain(whole);
+            from = plainShown.indexOf(item, from);
+            if (from < 0)
+                return v.path() + QStringLiteral(": ReadText gave '%1', which lacks the items '%2'")
+                                      .arg(shown, stored.list->join(u'|'));
+            from += item.size();
+        }
+        expectedText.value = shown;
+        const std::optional<qint32> n = numberIn(shown);
+        if (n) {
+            expectedNumber.value = *n;
+            expectedFlag.value = *n != 0;
+        }
+    } else if (stored.present && !stored.text) {
         expectedText = expectedNumber = expectedFlag = {QVariant(), wrongType(v)};
     } else if (stored.present) {
         expectedText.value = stored.string;
@@ -556,6 +587,7 @@ void TestStoreFuzz::damagedFiles()
     Damage damage(seed);
     QRandomGenerator pick(seed ^ 0x5eedu);
     int refused = 0;
+    int copied = 0;
 
     for (qint64 n = 1; n <= cases; ++n) {
         const Damage::Case c = damage.make(m_valid, m_values);
@@ -590,13 +622,25 @@ void TestStoreFuzz::damagedFiles()
         QVERIFY2(startUp.isEmpty(), qPrintable(where + u' ' + startUp));
 
         // A write refuses, leaving the file as it was, or keeps every value it did not write.
+        // Where Qt's rewrite would lose part of the file, the file as it was is kept in a copy
+        // beside it first, and the player is told once where it is.
         const qsizetype target = pick.bounded(int(m_values.size()));
         const Value &written = m_values.at(target);
         const QString text = QStringLiteral("Fuzz %1").arg(n);
+        const QStringList filesBefore = QDir(m_dir.path()).entryList(QDir::Files);
         RegIni ini(file);
+        QStringList notices;
+        ini.setNoticeHandler([&](const QString &notice) { notices << notice; });
         const Outcome write = attempt([&] {
             ini.WriteText(written.key(), written.name, text);
             return true;
+        });
+        QStringList copies = QDir(m_dir.path()).entryList(QDir::Files);
+        for (const QString &name : filesBefore)
+            copies.removeOne(name);
+        auto removeCopies = qScopeGuard([&] {
+            for (const QString &copy : copies)
+                QFile::remove(m_dir.filePath(copy));
         });
         // Only damage that Qt would not read back whole stops a write.
         QVERIFY2(c.global || write.error.isNull(),
@@ -611,18 +655,38 @@ void TestStoreFuzz::damagedFiles()
                            QStringLiteral(" the write failed with \"%1\"").arg(write.error)));
             QVERIFY2(fileContents(file) == c.file,
                      qPrintable(where + " a refused write changed the file"));
+            QVERIFY2(copies.isEmpty() && notices.isEmpty(),
+                     qPrintable(where + " a refused write left a copy"));
             continue;
+        }
+        QVERIFY2(
+            copies.size() == notices.size() && copies.size() <= 1,
+            qPrintable(
+                where +
+                QStringLiteral(" %1 copies, %2 notices").arg(copies.size()).arg(notices.size())));
+        const bool kept = !copies.isEmpty();
+        if (kept) {
+            ++copied;
+            const QString copy = m_dir.filePath(copies.first());
+            QVERIFY2(fileContents(copy) == c.file,
+                     qPrintable(where + " the copy is not the file as it was"));
+            QVERIFY2(notices.first().contains(QDir::toNativeSeparators(copy)),
+                     qPrintable(where + u' ' + notices.first()));
         }
         for (qsizetype i = 0; i < m_values.size(); ++i) {
             const Outcome after = readText(file, m_values.at(i));
             const Outcome expected = i == target ? Outcome{text, QString()} : before.at(i);
+            // A value that was not text may read otherwise after Qt's rewrite; the copy has it.
+            if (kept && !before.at(i).error.isNull() && i != target)
+                continue;
             QVERIFY2(after == expected,
                      qPrintable(where + QStringLiteral(" after writing %1, %2 reads %3, not %4")
                                             .arg(written.name, m_values.at(i).name,
                                                  after.toString(), expected.toString())));
         }
     }
-    qInfo("%d of %lld writes refused on a damaged file", refused, cases);
+    qInfo("%d of %lld writes refused on a damaged file, %d kept a copy first", refused, cases,
+          copied);
 }
 
 QTEST_GUILESS_MAIN(TestStoreFuzz)

@@ -563,7 +563,7 @@ void TestDialogs::skinIsTransparentOutsideItsShape()
     const auto &catalogue = assets::Catalogue::instance();
     const QString name = form.toLower();
     const QRegion region = catalogue.region(name);
-    const QRgb key = catalogue.skin(name).toImage().pixel(0, 0) & 0xffffff;
+    const QRgb key = assets::Catalogue::skinImage(name).pixel(0, 0) & 0xffffff;
     std::unique_ptr<QWidget> window;
     if (form == u"Form1") {
         window = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint);

@@ -539,7 +539,7 @@ private:
                        .arg(board.CardsLeft));
         }
         auto shows = [&](const ui::PictureControl *place, int digit) {
-            return place->picture().cacheKey() == digits.at(digit).cacheKey();
+            return place->picture() == digits.at(digit);
         };
         expect(shows(form1.ts1, score / 100) && shows(form1.ts2, score / 10 % 10) &&
                    shows(form1.ts3, score % 10),

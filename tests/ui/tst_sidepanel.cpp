@@ -161,7 +161,7 @@ int ringEdge(const QImage &face, int row)
 // A face as the buttons draw it, with its key pixels transparent.
 QImage face(int index)
 {
-    return assets::Catalogue::instance().gombok().at(index).toImage();
+    return assets::Catalogue::instance().gombok().at(index).pixmap(1).toImage();
 }
 
 QRgb rgb(const QColor &c)
@@ -420,8 +420,8 @@ void TestSidePanel::buttonActions()
     } else {
         QVERIFY(script.shown.isEmpty());
         QCOMPARE(p.form1->game().SoundOn(), !soundBefore);
-        QCOMPARE(p.form1->Image3->picture().cacheKey(),
-                 assets::Catalogue::instance().gombok().at(soundBefore ? 17 : 15).cacheKey());
+        QVERIFY(p.form1->Image3->picture() ==
+                assets::Catalogue::instance().gombok().at(soundBefore ? 17 : 15));
     }
     QCOMPARE(p.form1->timer().isOn(), timerAfter);
     QCOMPARE(p.opened.size(), control == QLatin1String("LMDMMButton2") ? 1 : 0);
