@@ -18,8 +18,9 @@ inline const QString SettingsKey = QStringLiteral("Software\\Quillbrook\\Pairlin
 // Every value is kept as text, numbers and flags included, so the stored form is the same in the
 // registry and in an INI file and a person can read and mend it.
 //
-// No QSettings object outlives an operation: each one opens the store, works and lets go, so a
-// change made behind the program's back (another instance, a hand edit) is seen by the next call.
+// Every operation reads the store as it stands (a parse of the INI file is reused only for the
+// very same bytes), so a change made behind the program's back (another instance, a hand edit) is
+// seen by the next call.
 //
 // Errors are thrown as StoreError with the message the player sees:
 //  - "Invalid data type for '<name>'": the value exists but is not text;

@@ -7,6 +7,7 @@
 //
 //   assetgen render <catalogue.txt> <artdir> <outdir>
 //   assetgen sheet <catalogue.txt> <outdir> <sheet.png>
+//   assetgen lookalikes <catalogue.txt> <artdir> <outdir> <sheet.png>
 //
 // Runs at build time, so it is strict: a missing source or a picture of the wrong size stops the
 // build with a message instead of shipping a blank card.
@@ -22,6 +23,7 @@
 #include <QSvgRenderer>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -264,7 +266,12 @@ QImage composeCard(const Entry &e, const QString &artDir, bool face, int scale)
             const QFontMetricsF fm(font);
             const double total = fm.horizontalAdvance(e.name);
             const double x = (w - total) / 2.0;
-            const double baseline = 79.5;
+            // One baseline for every name, high enough that the descenders of g, j, p, q and y
+            // clear the inner frame line (its upper edge at h - 4.6) at the largest size.
+            const double frameLine = h - 4.6, clearance = 0.8;
+            const double descender =
+                QFontMetricsF(boldFont(12)).tightBoundingRect(QStringLiteral("gjpqy")).bottom();
+            const double baseline = std::min(79.5, frameLine - clearance - descender);
             p.setFont(font);
             p.setPen(QColor(0xd3, 0x2f, 0x2f));
             p.drawText(QPointF(x, baseline), initial);
@@ -571,6 +578,108 @@ int sheet(const QString &cataloguePath, const QString &outDir, const QString &sh
     return 0;
 }
 
+// The card faces most likely to be taken for each other, side by side at 1x and 3x: the pairs
+// that share a colour or a kind of animal, then the pairs whose outlines overlap most. Each is
+// labelled with that overlap: the animals drawn alone at card size, the pixels either covers
+// that both cover.
+int lookalikes(const QString &cataloguePath, const QString &artDir, const QString &outDir,
+               const QString &sheetPath)
+{
+    struct Face {
+        QString name;
+        QImage card;
+        std::vector<bool> outline;
+    };
+    std::vector<Face> faces;
+    for (const Entry &e : readCatalogue(cataloguePath)) {
+        if (e.kind != QLatin1String("card"))
+            continue;
+        QImage card(outDir + QLatin1Char('/') + e.outputName());
+        if (card.isNull())
+            fail(QStringLiteral("cannot read %1").arg(e.outputName()));
+        // As on the board: the key-coloured corners show the pine behind the card.
+        card = card.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < card.height(); ++y)
+            for (int x = 0; x < card.width(); ++x)
+                if ((card.pixel(x, y) & 0xffffff) == (*e.key & 0xffffff))
+                    card.setPixel(x, y, *e.behind);
+        const QImage alone = renderSvg(artDir + QLatin1Char('/') + e.source, QSize(64, 64))
+                                 .convertToFormat(QImage::Format_ARGB32);
+        std::vector<bool> outline;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                outline.push_back(qAlpha(alone.pixel(x, y)) >= 128);
+        faces.push_back({e.name, card, outline});
+    }
+    auto find = [&](const char *name) {
+        for (std::size_t i = 0; i < faces.size(); ++i)
+            if (faces[i].name == QLatin1String(name))
+                return i;
+        fail(QStringLiteral("no card face %1").arg(QLatin1String(name)));
+    };
+    auto overlap = [&](std::size_t a, std::size_t b) {
+        int both = 0, either = 0;
+        for (std::size_t i = 0; i < faces[a].outline.size(); ++i) {
+            both += faces[a].outline[i] && faces[b].outline[i];
+            either += faces[a].outline[i] || faces[b].outline[i];
+        }
+        return either ? double(both) / either : 0.0;
+    };
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    for (auto [a, b] :
+         {std::pair{"Cat", "Fox"}, std::pair{"Penguin", "Zebra"}, std::pair{"Narwhal", "Unicorn"},
+          std::pair{"Iguana", "Lizard"}, std::pair{"Quail", "Owl"}, std::pair{"Vulture", "Owl"},
+          std::pair{"Yak", "Wolf"}, std::pair{"Cat", "Wolf"}})
+        pairs.emplace_back(find(a), find(b));
+    std::vector<std::pair<double, std::pair<std::size_t, std::size_t>>> byOutline;
+    for (std::size_t a = 0; a < faces.size(); ++a)
+        for (std::size_t b = a + 1; b < faces.size(); ++b)
+            byOutline.push_back({overlap(a, b), {a, b}});
+    std::sort(byOutline.begin(), byOutline.end(),
+              [](const auto &l, const auto &r) { return l.first > r.first; });
+    for (const auto &[value, pair] : byOutline) {
+        if (pairs.size() >= 14)
+            break;
+        if (std::find(pairs.begin(), pairs.end(), pair) == pairs.end() &&
+            std::find(pairs.begin(), pairs.end(), std::pair{pair.second, pair.first}) ==
+                pairs.end())
+            pairs.push_back(pair);
+    }
+
+    const int margin = 12, gap = 6, big = 3, label = 18;
+    const QSize card = faces.front().card.size();
+    const int cellWidth = margin + 2 * card.width() + gap + margin + 2 * card.width() * big + gap;
+    const int cellHeight = label + card.height() * big + margin;
+    const int columns = 2, rows = int(pairs.size() + 1) / columns;
+    QImage page(columns * cellWidth + margin, 30 + rows * cellHeight, QImage::Format_RGB32);
+    page.fill(QColor(0xe8, 0xc5, 0x8c)); // the board's pine, behind the cards as in the game
+    QPainter p(&page);
+    p.setFont(boldFont(13));
+    p.setPen(QColor(0x3a, 0x2a, 0x1a));
+    p.drawText(margin, 20,
+               QStringLiteral("Pairlings: the faces most alike, at card size and three times "
+                              "larger (outline overlap in brackets)"));
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const auto [a, b] = pairs[i];
+        const int x = margin + int(i % columns) * cellWidth;
+        const int y = 30 + int(i / columns) * cellHeight;
+        p.drawText(x, y + 13,
+                   QStringLiteral("%1 and %2 (%3)")
+                       .arg(faces[a].name, faces[b].name)
+                       .arg(overlap(a, b), 0, 'f', 2));
+        const int top = y + label;
+        p.drawImage(x, top, faces[a].card);
+        p.drawImage(x + card.width() + gap, top, faces[b].card);
+        const int bx = x + 2 * card.width() + gap + margin;
+        p.drawImage(bx, top, faces[a].card.scaled(card * big));
+        p.drawImage(bx + card.width() * big + gap, top, faces[b].card.scaled(card * big));
+    }
+    p.end();
+    if (!page.save(sheetPath))
+        fail(QStringLiteral("cannot write %1").arg(sheetPath));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -583,8 +692,11 @@ int main(int argc, char **argv)
         return render(args[2], args[3], args[4]);
     if (args.size() == 5 && args[1] == QLatin1String("sheet"))
         return sheet(args[2], args[3], args[4]);
+    if (args.size() == 6 && args[1] == QLatin1String("lookalikes"))
+        return lookalikes(args[2], args[3], args[4], args[5]);
     std::fputs("usage: assetgen render <catalogue> <artdir> <outdir>\n"
-               "       assetgen sheet <catalogue> <outdir> <sheet.png>\n",
+               "       assetgen sheet <catalogue> <outdir> <sheet.png>\n"
+               "       assetgen lookalikes <catalogue> <artdir> <outdir> <sheet.png>\n",
                stderr);
     return 2;
 }

@@ -54,6 +54,7 @@ private slots:
     void lists_data();
     void lists();
     void cardCorners();
+    void namesClearTheFrameLine();
     void buttonSurroundsAreOneShape();
     void digitsAreOpaqueCream();
     void windowShapes_data();
@@ -130,6 +131,19 @@ void TestCatalogue::cardCorners()
         for (int i = 0; i < (QByteArray(list) == "kepek" ? 25 : 3); ++i)
             QVERIFY2(keyPixels(assets::Catalogue::image(QString::fromLatin1(list), i)) == expected,
                      qPrintable(QStringLiteral("%1 %2").arg(QString::fromLatin1(list)).arg(i)));
+}
+
+// The inner frame line runs straight and unbroken under every name: no descender of g, j, p, q
+// or y reaches into it.
+void TestCatalogue::namesClearTheFrameLine()
+{
+    for (int i = 0; i < 25; ++i) {
+        const QImage face = assets::Catalogue::image(QStringLiteral("kepek"), i);
+        for (int y : {81, 82})
+            for (int x = 10; x < 64; ++x)
+                if (face.pixel(x, y) != face.pixel(37, y))
+                    QFAIL(qPrintable(QStringLiteral("card %1 at %2, %3").arg(i).arg(x).arg(y)));
+    }
 }
 
 void TestCatalogue::buttonSurroundsAreOneShape()
@@ -219,6 +233,10 @@ void TestCatalogue::mainWindowOutline_data()
     QTest::newRow("right edge where it narrows") << QPoint(759, 252) << false;
     QTest::newRow("beside the lower panel") << QPoint(711, 400) << false;
     QTest::newRow("last pixel of the lower panel") << QPoint(709, 400) << true;
+    QTest::newRow("lower panel's last straight row") << QPoint(709, 535) << true;
+    QTest::newRow("where the bottom-right corner begins") << QPoint(709, 536) << false;
+    QTest::newRow("bottom row's last pixel") << QPoint(682, 563) << true;
+    QTest::newRow("beyond the bottom row") << QPoint(683, 563) << false;
     QTest::newRow("top-left corner") << QPoint(0, 0) << false;
     QTest::newRow("the board") << QPoint(300, 300) << true;
 }
