@@ -290,7 +290,8 @@ qsizetype TestSoundEffects::soundStart(const Capture &capture) const
         return onset;
     qWarning("the server played %lld frames of full scale before the sound",
              qlonglong(race - onset + 1));
-    return race + 1;
+    // The resampler takes a few frames to settle from full scale.
+    return race + CaptureRate * 3 / 1000;
 }
 
 void TestSoundEffects::initTestCase()
