@@ -12,14 +12,6 @@ namespace assets {
 
 namespace {
 
-constexpr int KepekCount = 25;
-constexpr int HatlapokCount = 3;
-constexpr int GombokCount = 18;
-constexpr int SzamjegyekCount = 10;
-constexpr int HangokCount = 5;
-const char *const SkinNames[] = {"form1", "form2", "form3", "form4",
-                                 "form5", "form6", "form7", "form9"};
-
 // The scale of the larger rendition.
 constexpr int HighScale = 2;
 
@@ -248,16 +240,16 @@ QList<Picture> Catalogue::pictures(const QString &list, int count, bool transpar
 }
 
 Catalogue::Catalogue()
-    : m_kepek(pictures(QStringLiteral("kepek"), KepekCount, true)),
-      m_hatlapok(pictures(QStringLiteral("hatlapok"), HatlapokCount, true)),
-      m_gombok(pictures(QStringLiteral("gombok"), GombokCount, true)),
-      m_szamjegyek(pictures(QStringLiteral("szamjegyek"), SzamjegyekCount, false))
+    : m_kepek(pictures(QStringLiteral("kepek"), kepek::Count, true)),
+      m_hatlapok(pictures(QStringLiteral("hatlapok"), hatlapok::Count, true)),
+      m_gombok(pictures(QStringLiteral("gombok"), gombok::Count, true)),
+      m_szamjegyek(pictures(QStringLiteral("szamjegyek"), szamjegyek::Count, false))
 {
     for (const char *form : SkinNames) {
         m_skinNames.append(QString::fromLatin1(form));
         m_skins.append(picture(QStringLiteral(":/assets/skins/") + m_skinNames.last(), false));
     }
-    for (int i = 0; i < HangokCount; ++i) {
+    for (int i = 0; i < hangok::Count; ++i) {
         // Uncompressed resources are mapped into the program: the sound output plays from here.
         const QResource resource(QStringLiteral(":/assets/hangok/%1.wav").arg(i));
         m_hangok.append(Sound{reinterpret_cast<const char *>(resource.data()), resource.size()});

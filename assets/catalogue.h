@@ -1,6 +1,8 @@
 // The catalogue: every picture and sound of the game, decoded once and shared by reference.
 #pragma once
 
+#include "assets/catalogueindex.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>

@@ -1,5 +1,7 @@
 // The yardstick for start-up and memory: what Qt Widgets alone costs for a frameless window of the
 // game's size holding 48 card-sized pictures, with none of the game behind it.
+#include "game/board.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -48,9 +50,11 @@ int main(int argc, char **argv)
     window.setWindowTitle(QStringLiteral("Bare window"));
     window.resize(760, 564);
     const QPixmap picture = cardPicture();
-    for (int r = 0; r < 6; ++r) {
-        for (int c = 0; c < 8; ++c)
-            (new Picture(&window, picture))->move(14 + 78 * c, 14 + 90 * r);
+    // Where the game's cards stand.
+    using game::Board;
+    for (int r = 0; r < Board::Rows; ++r) {
+        for (int c = 0; c < Board::Columns; ++c)
+            (new Picture(&window, picture))->move(Board::cardLeft(c), Board::cardTop(r));
     }
     const QRect desktop = window.screen()->geometry();
     window.move(desktop.center() - window.rect().center());

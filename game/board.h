@@ -18,9 +18,15 @@ public:
     void setCard(int index, TKartya *card) { m_cards.at(std::size_t(index - 1)) = card; }
     bool isCreated() const { return m_cards.front() != nullptr; }
 
-    // Where the card of row r and column c stands on the main window.
-    static int cardLeft(int column) { return 14 + 78 * column; }
-    static int cardTop(int row) { return 14 + 90 * row; }
+    // Where the card of row r and column c stands on the main window: the grid starts at
+    // (GridLeft, GridTop), its columns ColumnStep apart and its rows RowStep. Everything that
+    // looks for a card on the screen takes it from here (scripts/screenshot reads these lines).
+    static constexpr int GridLeft = 14;
+    static constexpr int GridTop = 14;
+    static constexpr int ColumnStep = 78;
+    static constexpr int RowStep = 90;
+    static constexpr int cardLeft(int column) { return GridLeft + ColumnStep * column; }
+    static constexpr int cardTop(int row) { return GridTop + RowStep * row; }
 
     void TurnUp(TKartya &card);
     void TurnDown(TKartya &card);

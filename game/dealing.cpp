@@ -3,6 +3,9 @@
 
 namespace game {
 
+static_assert(assets::kepek::Count == Board::CardCount / 2 + 1,
+              "a face for the unicorn and for each of the 24 animal pairs");
+
 qint32 Dealing::DrawBelow(qint32 n)
 {
     ShuffleSeed = ShuffleSeed * 134775813u + 1u;
@@ -39,9 +42,7 @@ void Dealing::DealCards(Board &board)
             // At most 47 slots are taken when this runs, so the search always ends.
             while (board.card(s).Tag() != -1)
                 s = s == Board::CardCount ? 1 : s + 1;
-            TKartya &card = board.card(s);
-            card.setTag(i == u ? UnicornPair : i);
-            SetCardFace(card, card.Tag());
+            SetCardFace(board.card(s), i == u ? UnicornPair : i);
         }
     }
 }

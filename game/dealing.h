@@ -2,6 +2,7 @@
 // the same on every toolchain for the same clock readings.
 #pragma once
 
+#include "assets/catalogueindex.h"
 #include "game/board.h"
 #include "game/platform.h"
 
@@ -11,7 +12,8 @@ class Dealing {
 public:
     explicit Dealing(const Clock &clock) : m_clock(clock) {}
 
-    static constexpr qint32 UnicornPair = 0;
+    // A pair number is the index of its face in kepek.
+    static constexpr qint32 UnicornPair = assets::kepek::Unicorn;
 
     // Advances the generator and returns a number from 0 to n - 1: the high half of the 64-bit
     // product of the new state and n.

@@ -2,15 +2,14 @@
 // panel's actions with their rules for the one-second timer.
 #include "game/game.h"
 
-#include "store/storeerror.h"
+#include "assets/catalogueindex.h"
+#include "store/platformerror.h"
+#include "store/settings.h"
 
 namespace game {
 
-namespace {
-const QString SoundValue = QStringLiteral("Sound");
-const QString LastUserValue = QStringLiteral("Lastuser");
-const QString DefaultName = QStringLiteral("Anonymous");
-} // namespace
+using store::settings::Lastuser;
+using store::settings::Sound;
 
 Game::Game(Platform platform, QObject *parent)
     : QObject(parent), m_platform(std::move(platform)), m_dealing(m_platform.clock)
@@ -24,7 +23,7 @@ void Game::InitGame()
     // A value the store cannot read must not cost the player the board: it counts as absent,
     // start-up goes on, and the player hears about it once.
     QStringList problems;
-    auto note = [&](const store::StoreError &error) {
+    auto note = [&](const store::PlatformError &error) {
         if (!problems.contains(error.message()))
             problems.append(error.message());
     };
@@ -35,10 +34,10 @@ void Game::InitGame()
         [this](const QString &notice) { m_platform.errors.reportError(notice); });
     m_highScores.LoadHighScores(*m_regIni, note);
     try {
-        m_soundOn = m_regIni->ReadFlag(store::SettingsKey, SoundValue, true);
-    } catch (const store::StoreError &error) {
+        m_soundOn = m_regIni->ReadFlag(Sound.key, Sound.name, Sound.defaultValue);
+    } catch (const store::PlatformError &error) {
         note(error);
-        m_soundOn = true;
+        m_soundOn = Sound.defaultValue;
     }
     emit soundSwitchShown(m_soundOn);
 
@@ -65,7 +64,7 @@ void Game::cardClicked(TKartya &card)
     if (!card.Clickable)
         return;
     if (!card.FaceUp) {
-        PlaySound(SoundTurn);
+        PlaySound(assets::hangok::Turn);
         m_board.TurnUp(card);
     }
     // Also reached for a click on the card already open; one card open is no pair.
@@ -85,7 +84,7 @@ void Game::EvaluatePair()
     if (p == last.Tag()) {
         if (p != Dealing::UnicornPair)
             m_counters.SetScore(m_counters.Score() + 10);
-        PlaySound(p != Dealing::UnicornPair ? SoundPair : SoundUnicorn);
+        PlaySound(p != Dealing::UnicornPair ? assets::hangok::Pair : assets::hangok::Unicorn);
         m_platform.waiter.Delay(500);
         m_board.Remove(prev);
         m_board.Remove(last);
@@ -153,13 +152,13 @@ void Game::EndOfGame()
         }
         return;
     }
-    QString name = m_regIni->ReadText(store::SettingsKey, LastUserValue, DefaultName);
+    QString name = m_regIni->ReadText(Lastuser.key, Lastuser.name, Lastuser.defaultValue);
     if (m_platform.dialogs.showNameEntry(s, name) == DialogResult::Ok) {
         // Stored exactly as typed: not trimmed, and it may be empty.
-        m_regIni->WriteText(store::SettingsKey, LastUserValue, name);
+        m_regIni->WriteText(Lastuser.key, Lastuser.name, name);
         m_highScores.InsertHighScore(name, s, *m_regIni);
     }
-    PlaySound(SoundHighScore);
+    PlaySound(assets::hangok::HighScore);
     ShowHighScores();
     ResetBoard();
     m_dealing.DealCards(m_board);
@@ -184,7 +183,7 @@ void Game::Image3Click()
 {
     m_soundOn = !m_soundOn;
     emit soundSwitchShown(m_soundOn);
-    m_regIni->WriteFlag(store::SettingsKey, SoundValue, m_soundOn);
+    m_regIni->WriteFlag(Sound.key, Sound.name, m_soundOn);
 }
 
 void Game::pauseClick()
@@ -217,7 +216,7 @@ void Game::PlaySound(int n)
         return;
     try {
         m_platform.sound.PlayWave(n);
-    } catch (const PlatformError &error) {
+    } catch (const store::PlatformError &error) {
         m_platform.errors.reportError(error.message());
     }
 }

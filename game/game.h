@@ -67,11 +67,6 @@ public:
     // The bonus the unicorn dialog shows.
     qint32 form5Tag() const { return m_form5Tag; }
 
-    static constexpr int SoundTurn = 0;
-    static constexpr int SoundPair = 1;
-    static constexpr int SoundUnicorn = 2;
-    static constexpr int SoundHighScore = 3;
-
 signals:
     void soundSwitchShown(bool on);
 

@@ -3,12 +3,13 @@
 // them on a virtual clock with scripted dialog results, so a whole game plays in milliseconds.
 #pragma once
 
+#include "store/platformerror.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
 
 #include <optional>
-#include <stdexcept>
 
 namespace store {
 struct TRekord;
@@ -18,20 +19,6 @@ namespace game {
 
 // A dialog ends with OK or Cancel; callers test for OK only.
 enum class DialogResult { Ok = 1, Cancel = 2 };
-
-// An error raised by a service of the platform (the store, the sound output). Its text is what the
-// player reads in the error box.
-class PlatformError : public std::runtime_error {
-public:
-    explicit PlatformError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
-};
 
 class Clock {
 public:
@@ -61,7 +48,7 @@ public:
 };
 
 // Hands one sound of the sound list to the output, asynchronously, replacing the program's sound
-// still playing. Does nothing without an output device; throws PlatformError when the output
+// still playing. Does nothing without an output device; throws store::PlatformError when the output
 // refuses to start it.
 class WaveOutput {
 public:

@@ -1,6 +1,7 @@
 // The card: what one of the 48 cards of the board is and shows.
 #include "game/tkartya.h"
 
+#include "assets/catalogueindex.h"
 #include "game/game.h"
 
 namespace game {
@@ -9,10 +10,8 @@ TKartya::TKartya(Game *owner) : QObject(owner), m_owner(owner)
 {
     Clickable = true;
     FaceUp = false;
-    BackImage = hatlapok(2);
+    BackImage = hatlapok(assets::hatlapok::ShadedTree);
     m_picture = BackImage;
-    m_width = CardWidth;
-    m_height = CardHeight;
 }
 
 void TKartya::Click()

@@ -61,8 +61,8 @@ public:
     int Left() const { return m_left; }
     void setTop(int top);
     void setLeft(int left);
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
+    int Width() const { return CardWidth; }
+    int Height() const { return CardHeight; }
     // Placed on the main window, and so on the screen.
     bool hasParent() const { return m_parent; }
     void setParentWindow();
@@ -80,8 +80,6 @@ private:
     bool m_parent = false;
     int m_top = 0;
     int m_left = 0;
-    int m_width = 0;
-    int m_height = 0;
 };
 
 } // namespace game

@@ -1,7 +1,8 @@
 // The high-score table and its sort.
 #include "store/highscores.h"
 
-#include "store/storeerror.h"
+#include "store/platformerror.h"
+#include "store/settings.h"
 
 #include <QScopeGuard>
 
@@ -9,49 +10,33 @@
 
 namespace store {
 
-namespace {
-
-constexpr int TableSize = 10;
-const QString DefaultName = QStringLiteral("Quillbrook");
-
-constexpr qint32 defaultScore(int rank)
-{
-    return rank * 40;
-}
-
-QString nameValue(int rank)
-{
-    return QStringLiteral("nev%1").arg(rank);
-}
-
-QString scoreValue(int rank)
-{
-    return QStringLiteral("pont%1").arg(rank);
-}
-
-} // namespace
+using settings::defaultHighScore;
+using settings::DefaultHighScoreName;
+using settings::highScoreName;
+using settings::HighScoreRanks;
+using settings::highScoreScore;
 
 HighScoreList::HighScoreList()
 {
-    for (int rank = TableSize; rank >= 1; --rank)
-        m_records.append(TRekord{DefaultName, defaultScore(rank)});
+    for (int rank = HighScoreRanks; rank >= 1; --rank)
+        m_records.append(TRekord{DefaultHighScoreName, defaultHighScore(rank)});
 }
 
 void HighScoreList::LoadHighScores(const RegIni &ini,
-                                   const std::function<void(const StoreError &)> &onError)
+                                   const std::function<void(const PlatformError &)> &onError)
 {
     QList<TRekord> loaded;
-    for (int rank = 1; rank <= TableSize; ++rank) {
-        qint32 score = defaultScore(rank);
-        QString name = DefaultName;
+    for (int rank = 1; rank <= HighScoreRanks; ++rank) {
+        qint32 score = defaultHighScore(rank);
+        QString name = DefaultHighScoreName;
         try {
-            score = ini.ReadNumber(HighScoreKey, scoreValue(rank), defaultScore(rank));
-        } catch (const StoreError &error) {
+            score = ini.ReadNumber(HighScoreKey, highScoreScore(rank), defaultHighScore(rank));
+        } catch (const PlatformError &error) {
             onError(error);
         }
         try {
-            name = ini.ReadText(HighScoreKey, nameValue(rank), DefaultName);
-        } catch (const StoreError &error) {
+            name = ini.ReadText(HighScoreKey, highScoreName(rank), DefaultHighScoreName);
+        } catch (const PlatformError &error) {
             onError(error);
         }
         loaded.append(TRekord{name, score});
@@ -67,15 +52,17 @@ void HighScoreList::LoadHighScores(const RegIni &ini)
     // Until a load has read the whole table, what the store holds is not known.
     m_stored.reset();
     try {
-        for (int rank = 1; rank <= TableSize; ++rank) {
-            const qint32 score = ini.ReadNumber(HighScoreKey, scoreValue(rank), defaultScore(rank));
-            const QString name = ini.ReadText(HighScoreKey, nameValue(rank), DefaultName);
+        for (int rank = 1; rank <= HighScoreRanks; ++rank) {
+            const qint32 score =
+                ini.ReadNumber(HighScoreKey, highScoreScore(rank), defaultHighScore(rank));
+            const QString name =
+                ini.ReadText(HighScoreKey, highScoreName(rank), DefaultHighScoreName);
             loaded.append(TRekord{name, score});
         }
-    } catch (const StoreError &) {
+    } catch (const PlatformError &) {
         // The rest of the game counts on ten records; the ranks not read keep their defaults.
-        for (auto rank = int(loaded.size()) + 1; rank <= TableSize; ++rank)
-            loaded.append(TRekord{DefaultName, defaultScore(rank)});
+        for (auto rank = int(loaded.size()) + 1; rank <= HighScoreRanks; ++rank)
+            loaded.append(TRekord{DefaultHighScoreName, defaultHighScore(rank)});
         m_records = loaded;
         SortHighScores();
         throw;
@@ -88,7 +75,7 @@ void HighScoreList::LoadHighScores(const RegIni &ini)
 QList<TRekord> HighScoreList::storedRecords(const RegIni &ini)
 {
     HighScoreList stored;
-    stored.LoadHighScores(ini, [](const StoreError &) {});
+    stored.LoadHighScores(ini, [](const PlatformError &) {});
     return *stored.m_stored;
 }
 
@@ -183,8 +170,8 @@ QList<RegIni::NamedText> HighScoreList::values() const
     QList<RegIni::NamedText> values;
     for (int rank = 1; rank <= m_records.size(); ++rank) {
         const TRekord &record = m_records[rank - 1];
-        values.append({nameValue(rank), record.Name});
-        values.append({scoreValue(rank), QString::number(record.Score)});
+        values.append({highScoreName(rank), record.Name});
+        values.append({highScoreScore(rank), QString::number(record.Score)});
     }
     return values;
 }

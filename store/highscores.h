@@ -1,8 +1,8 @@
 // The high-score table: ten records, best first, loaded from and saved to the settings store.
 #pragma once
 
+#include "store/platformerror.h"
 #include "store/regini.h"
-#include "store/storeerror.h"
 
 #include <QList>
 #include <QString>
@@ -32,7 +32,8 @@ public:
     // The same reads, but a value that cannot be read counts as absent: it takes its default,
     // the load goes on, and the error goes to onError. Start-up uses this so that one damaged
     // value never costs the player the rest of the table.
-    void LoadHighScores(const RegIni &ini, const std::function<void(const StoreError &)> &onError);
+    void LoadHighScores(const RegIni &ini,
+                        const std::function<void(const PlatformError &)> &onError);
     // -1 when a comes first (higher score), 0 for equal scores, +1 otherwise; names play no part.
     static int CompareByScore(const TRekord &a, const TRekord &b);
     void SortHighScores();

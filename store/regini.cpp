@@ -1,7 +1,7 @@
 // The settings store over QSettings: an INI file of its own, or the registry on Windows.
 #include "store/regini.h"
 
-#include "store/storeerror.h"
+#include "store/platformerror.h"
 
 #include <QDir>
 #include <QLockFile>
@@ -64,7 +64,7 @@ QString joinPath(const QString &group, const QString &name)
 QString textOf(const QVariant &value, const QString &name)
 {
     if (value.metaType().id() != QMetaType::QString)
-        throw StoreError(invalidDataType(name));
+        throw PlatformError(invalidDataType(name));
     return value.toString();
 }
 
@@ -238,7 +238,7 @@ void RegIni::WriteTexts(const QString &key, const std::function<QList<NamedText>
             writer.setValue(joinPath(group, value.name), value.text);
         writer.sync();
         if (writer.status() != QSettings::NoError)
-            throw StoreError(failure);
+            throw PlatformError(failure);
         return;
     }
 
@@ -246,9 +246,9 @@ void RegIni::WriteTexts(const QString &key, const std::function<QList<NamedText>
     // The message of a failure: the key is created by the first write into it.
     const auto failure = [&](const QList<NamedText> &values, const QByteArray &stored) {
         const QString name = values.isEmpty() ? QString() : values.first().name;
-        return StoreError(IniSnapshot::parse(stored, m_location).hasGroup(group)
-                              ? failedToSetData(name)
-                              : failedToCreateKey(key));
+        return PlatformError(IniSnapshot::parse(stored, m_location).hasGroup(group)
+                                 ? failedToSetData(name)
+                                 : failedToCreateKey(key));
     };
 
     IniFile::Written written;

@@ -12,9 +12,6 @@
 
 namespace store {
 
-inline const QString HighScoreKey = QStringLiteral("Software\\Quillbrook\\Pairlings\\HighScores");
-inline const QString SettingsKey = QStringLiteral("Software\\Quillbrook\\Pairlings\\Settings");
-
 // Every value is kept as text, numbers and flags included, so the stored form is the same in the
 // registry and in an INI file and a person can read and mend it.
 //
@@ -22,7 +19,7 @@ inline const QString SettingsKey = QStringLiteral("Software\\Quillbrook\\Pairlin
 // very same bytes), so a change made behind the program's back (another instance, a hand edit) is
 // seen by the next call.
 //
-// Errors are thrown as StoreError with the message the player sees:
+// Errors are thrown as PlatformError with the message the player sees:
 //  - "Invalid data type for '<name>'": the value exists but is not text;
 //  - "Failed to create key <key>": a write failed and the key did not exist before it;
 //  - "Failed to set data for '<name>'": a write failed into an existing key.

@@ -2,6 +2,7 @@
 #include "ui/dialogs.h"
 
 #include "assets/catalogue.h"
+#include "store/settings.h"
 #include "ui/fonts.h"
 #include "ui/nameedit.h"
 #include "ui/readonlytextbox.h"
@@ -14,6 +15,8 @@
 #include <algorithm>
 
 namespace ui {
+
+using store::settings::HighScoreRanks;
 
 TForm2 *Form2 = nullptr;
 TForm3 *Form3 = nullptr;
@@ -145,13 +148,13 @@ TForm3::TForm3(QWidget *mainWindow)
     };
     // Names are what players typed, in whatever script they typed them.
     const QFont nameFont = fonts::withFallbacks(fonts::messageFont());
-    for (int k = 1; k <= 10; ++k)
+    for (int k = 1; k <= HighScoreRanks; ++k)
         tableLabel(QStringLiteral("name%1").arg(k), {72, row(k), 129, 16},
-                   QStringLiteral("Quillbrook"), nameFont);
-    for (int k = 1; k <= 10; ++k)
+                   store::settings::DefaultHighScoreName, nameFont);
+    for (int k = 1; k <= HighScoreRanks; ++k)
         tableLabel(QStringLiteral("RxLabel%1").arg(k), {48, row(k), k == 10 ? 20 : 13, 16},
                    QStringLiteral("%1.").arg(k), fonts::messageFont());
-    for (int k = 1; k <= 10; ++k)
+    for (int k = 1; k <= HighScoreRanks; ++k)
         tableLabel(QStringLiteral("score%1").arg(k), {232, row(k), 23, 16}, QStringLiteral("123"),
                    fonts::messageFont());
     Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("Continue playing"),
@@ -162,10 +165,10 @@ TForm3::TForm3(QWidget *mainWindow)
 void TForm3::fillTable(const QList<store::TRekord> &table)
 {
     const QObjectList &controls = children();
-    const int rows = int(std::min<qsizetype>(10, table.size()));
+    const int rows = int(std::min<qsizetype>(HighScoreRanks, table.size()));
     for (int k = 1; k <= rows; ++k) {
         auto *name = qobject_cast<ShadowLabel *>(controls.at(k));
-        auto *score = qobject_cast<ShadowLabel *>(controls.at(20 + k));
+        auto *score = qobject_cast<ShadowLabel *>(controls.at(2 * HighScoreRanks + k));
         Q_ASSERT(name && score);
         name->setText(table.at(k - 1).Name);
         score->setText(QString::number(table.at(k - 1).Score));
@@ -188,11 +191,11 @@ TForm4::TForm4(QWidget *mainWindow)
     RxLabel1 = addLabel(QStringLiteral("RxLabel1"), {191, 55, 38, 25}, QStringLiteral("123"),
                         fonts::numberFont(), fonts::numberColour);
     Edit1 = new NameEdit(this, QStringLiteral("Edit1"), {57, 103, 185, 24}, 15);
-    Edit1->setFont(fonts::withFallbacks(fonts::editFont()));
+    Edit1->setFont(fonts::withFallbacks(fonts::messageFont()));
     QPalette green = Edit1->palette();
     green.setColor(QPalette::Text, fonts::editColour);
     Edit1->setPalette(green);
-    Edit1->showText(QStringLiteral("Anonymous"));
+    Edit1->showText(store::settings::Lastuser.defaultValue);
     Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("OK"), {112, 138, 75, 25});
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     setTabOrder(Edit1, Button1);
@@ -289,7 +292,7 @@ TForm9::TForm9(QWidget *mainWindow)
 {
     name1 = addLabel(QStringLiteral("name1"), {62, 69, 164, 32},
                      QStringLiteral("Are you sure want to start\na new game?"),
-                     fonts::questionFont(), fonts::questionColour);
+                     fonts::messageFont(), fonts::questionColour);
     // "Resume" comes first, so that Enter or Space right away keeps the game being played.
     Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("Resume"), {57, 131, 79, 25});
     Button2 = addButton(QStringLiteral("Button2"), QStringLiteral("New game"), {167, 131, 84, 25});

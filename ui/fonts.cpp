@@ -28,24 +28,9 @@ QFont numberFont()
     return sans(21, true);
 }
 
-QFont smallMessageFont()
-{
-    return sans(11, true);
-}
-
-QFont questionFont()
-{
-    return sans(13, true);
-}
-
 QFont dialogFont()
 {
     return sans(11, false);
-}
-
-QFont editFont()
-{
-    return sans(13, true);
 }
 
 QFont withFallbacks(QFont font)

@@ -28,7 +28,6 @@ public:
 
     // Gives a control its hint; the hint shows when the pointer rests on the control.
     void setHint(QWidget *control, const QString &text);
-    QString hintOf(const QWidget *control) const { return m_hints.value(control); }
 
     // Shows text next to a pointer position given in global coordinates, wholly on its screen.
     void showHint(const QString &text, QPoint pointer);

@@ -1,5 +1,5 @@
-// The maker's home page: the setting that holds its address, and the check that lets only a web
-// address through to the desktop's browser.
+// The maker's home page: the check that lets only a web address through to the desktop's browser.
+// The setting that holds the address is store::settings::Homepage.
 #pragma once
 
 #include <QString>
@@ -8,12 +8,6 @@
 #include <functional>
 
 namespace ui {
-
-// The value under the settings key; the program reads it and never writes it, so whoever wants
-// another address puts it into the settings file by hand.
-inline const QString HomepageValue = QStringLiteral("Homepage");
-// Stored as the game has always stored it: host name first, no scheme.
-inline const QString DefaultHomepage = QStringLiteral("www.quillbrook.example/pairlings");
 
 // The web address for a stored home page: https is put in front when the text names no scheme.
 // Anything but an http or https address with a host and no user name (a file, a command, a

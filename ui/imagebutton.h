@@ -31,8 +31,6 @@ public:
     // Whether the whole rectangle reacts, or only the face's opaque pixels.
     void setWholeRectReacts(bool on) { m_wholeRect = on; }
 
-    bool isHovered() const { return m_hovered; }
-    bool isPressed() const { return m_pressed; }
     // The face now drawn in front: the hover face while hovered, the ListIndex face otherwise.
     int shownIndex() const;
     // Whether a point of the button hits its face as now shown.

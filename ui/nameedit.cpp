@@ -15,7 +15,6 @@ class TypingLimit : public QValidator {
 public:
     TypingLimit(QObject *parent, int limit) : QValidator(parent), m_limit(limit) {}
 
-    int limit() const { return m_limit; }
     void setLengthBefore(qsizetype length) { m_lengthBefore = length; }
 
     State validate(QString &input, int &pos) const override
@@ -46,11 +45,6 @@ NameEdit::NameEdit(QWidget *parent, const QString &name, QRect geometry, int typ
     // The validator runs before the text changes, so it still knows the length before the edit.
     connect(this, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_limit->setLengthBefore(text.size()); });
-}
-
-int NameEdit::typingLimit() const
-{
-    return m_limit->limit();
 }
 
 void NameEdit::showText(const QString &text)

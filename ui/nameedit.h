@@ -15,7 +15,6 @@ class NameEdit : public QLineEdit {
 public:
     NameEdit(QWidget *parent, const QString &name, QRect geometry, int typingLimit);
 
-    int typingLimit() const;
     // Puts in a text from the program, whole, whatever its length.
     void showText(const QString &text);
 

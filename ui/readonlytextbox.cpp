@@ -17,10 +17,7 @@ namespace {
 class TrackStyle : public QProxyStyle {
 public:
     // Built on the application's own style, whatever it is, rather than the platform default.
-    explicit TrackStyle(const ReadOnlyTextBox *box)
-        : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), m_box(box)
-    {
-    }
+    TrackStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
                             QPainter *painter, const QWidget *widget) const override
@@ -32,13 +29,10 @@ public:
         }
         QStyleOptionSlider rest(*bar);
         const QRect track = subControlRect(control, bar, SC_ScrollBarGroove, widget);
-        painter->fillRect(track, m_box->trackColour());
+        painter->fillRect(track, ReadOnlyTextBox::trackColour());
         rest.subControls &= ~(SC_ScrollBarGroove | SC_ScrollBarAddPage | SC_ScrollBarSubPage);
         QProxyStyle::drawComplexControl(control, &rest, painter, widget);
     }
-
-private:
-    const ReadOnlyTextBox *m_box;
 };
 
 } // namespace
@@ -67,15 +61,9 @@ ReadOnlyTextBox::ReadOnlyTextBox(QWidget *parent, const QString &name, QRect geo
     ground.setColor(QPalette::Base, Qt::transparent);
     setPalette(ground);
 
-    auto *style = new TrackStyle(this);
+    auto *style = new TrackStyle;
     style->setParent(this);
     verticalScrollBar()->setStyle(style);
-}
-
-void ReadOnlyTextBox::setTrackColour(const QColor &colour)
-{
-    m_trackColour = colour;
-    verticalScrollBar()->update();
 }
 
 } // namespace ui

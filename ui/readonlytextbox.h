@@ -13,11 +13,7 @@ public:
     ReadOnlyTextBox(QWidget *parent, const QString &name, QRect geometry);
 
     // The colour the scroll bar's track is painted in, between the arrows and around the thumb.
-    QColor trackColour() const { return m_trackColour; }
-    void setTrackColour(const QColor &colour);
-
-private:
-    QColor m_trackColour{0, 0, 255};
+    static QColor trackColour() { return {0, 0, 255}; }
 };
 
 } // namespace ui

@@ -126,7 +126,7 @@ void Session::guarded(const std::function<void()> &handler)
 {
     try {
         handler();
-    } catch (const game::PlatformError &error) {
+    } catch (const store::PlatformError &error) {
         reportError(error.message());
     } catch (const std::exception &error) {
         reportError(QString::fromUtf8(error.what()));

@@ -54,12 +54,6 @@ void ShadowLabel::setText(const QString &text)
     update();
 }
 
-void ShadowLabel::setAlignment(Qt::Alignment alignment)
-{
-    m_alignment = alignment & Qt::AlignHorizontal_Mask;
-    update();
-}
-
 void ShadowLabel::setColour(const QColor &colour)
 {
     m_colour = colour;

@@ -22,7 +22,6 @@ public:
     void setText(const QString &text);
 
     Qt::Alignment alignment() const { return m_alignment; }
-    void setAlignment(Qt::Alignment alignment);
 
     QColor colour() const { return m_colour; }
     void setColour(const QColor &colour);
@@ -42,7 +41,7 @@ private:
     void adjustBounds();
 
     QString m_text;
-    Qt::Alignment m_alignment;
+    const Qt::Alignment m_alignment;
     QColor m_colour{Qt::black};
     int m_maxWidth = 0;
 };

@@ -2,8 +2,9 @@
 #include "ui/tform1.h"
 
 #include "assets/catalogue.h"
+#include "store/platformerror.h"
 #include "store/regini.h"
-#include "store/storeerror.h"
+#include "store/settings.h"
 #include "ui/cardview.h"
 #include "ui/dialogs.h"
 #include "ui/fonts.h"
@@ -21,6 +22,8 @@
 #include <algorithm>
 
 namespace ui {
+
+namespace gombok = assets::gombok;
 
 TForm1 *Form1 = nullptr;
 
@@ -69,18 +72,20 @@ TForm1::TForm1(Session &session, game::WaveOutput &sound, const std::optional<Ti
     gomb_kicsinyit = new ImageButton(this, QStringLiteral("gomb_kicsinyit"), QRect(699, 16, 20, 20),
                                      catalogue.gombok());
     for (ImageButton *b : {gomb_kilep, gomb_kicsinyit}) {
-        b->setBackgroundIndex(0);
+        b->setBackgroundIndex(gombok::Exit);
         b->setPressedOffset(true);
         b->setWholeRectReacts(true);
     }
-    gomb_kilep->setListIndex(0);
-    gomb_kicsinyit->setListIndex(2);
-    connect(gomb_kilep, &ImageButton::mouseEnter, this, [this] { gomb_kilep->setListIndex(1); });
-    connect(gomb_kilep, &ImageButton::mouseExit, this, [this] { gomb_kilep->setListIndex(0); });
+    gomb_kilep->setListIndex(gombok::Exit);
+    gomb_kicsinyit->setListIndex(gombok::Minimize);
+    connect(gomb_kilep, &ImageButton::mouseEnter, this,
+            [this] { gomb_kilep->setListIndex(gombok::ExitHover); });
+    connect(gomb_kilep, &ImageButton::mouseExit, this,
+            [this] { gomb_kilep->setListIndex(gombok::Exit); });
     connect(gomb_kicsinyit, &ImageButton::mouseEnter, this,
-            [this] { gomb_kicsinyit->setListIndex(3); });
+            [this] { gomb_kicsinyit->setListIndex(gombok::MinimizeHover); });
     connect(gomb_kicsinyit, &ImageButton::mouseExit, this,
-            [this] { gomb_kicsinyit->setListIndex(2); });
+            [this] { gomb_kicsinyit->setListIndex(gombok::Minimize); });
     connect(gomb_kilep, &ImageButton::clicked, this, [this] { terminate(); });
     connect(gomb_kicsinyit, &ImageButton::clicked, this, [this] { showMinimized(); });
 
@@ -98,13 +103,17 @@ TForm1::TForm1(Session &session, game::WaveOutput &sound, const std::optional<Ti
     ts3 = digit("ts3", 718, 229);
 
     Image3 = new PictureControl(this, QStringLiteral("Image3"), QPoint(655, 373), QSize(40, 40));
-    Image3->setPicture(catalogue.gombok().at(15));
+    Image3->setPicture(catalogue.gombok().at(gombok::Note));
 
-    LMDMMButton1 = sidePanelButton(this, QStringLiteral("LMDMMButton1"), 460, 5, 4);
-    LMDMMButton2 = sidePanelButton(this, QStringLiteral("LMDMMButton2"), 504, 9, 8);
-    LMDMMButton3 = sidePanelButton(this, QStringLiteral("LMDMMButton3"), 417, 13, 12);
-    new_ = sidePanelButton(this, QStringLiteral("new"), 287, 11, 10);
-    LMDMMButton4 = sidePanelButton(this, QStringLiteral("LMDMMButton4"), 330, 7, 6);
+    LMDMMButton1 = sidePanelButton(this, QStringLiteral("LMDMMButton1"), 460, gombok::About,
+                                   gombok::AboutDark);
+    LMDMMButton2 =
+        sidePanelButton(this, QStringLiteral("LMDMMButton2"), 504, gombok::Home, gombok::HomeDark);
+    LMDMMButton3 = sidePanelButton(this, QStringLiteral("LMDMMButton3"), 417, gombok::Pause,
+                                   gombok::PauseDark);
+    new_ = sidePanelButton(this, QStringLiteral("new"), 287, gombok::New, gombok::NewDark);
+    LMDMMButton4 = sidePanelButton(this, QStringLiteral("LMDMMButton4"), 330, gombok::Scores,
+                                   gombok::ScoresDark);
 
     // Hints on the six side-panel controls only; the small window buttons explain themselves.
     LMDShapeHint1 = new HintWindow(this);
@@ -137,7 +146,7 @@ TForm1::TForm1(Session &session, game::WaveOutput &sound, const std::optional<Ti
     connect(&m_game->counters(), &game::Counters::scoreDigits, this, showDigits(ts1, ts2, ts3));
     connect(&m_game->counters(), &game::Counters::bonusDigits, this, showDigits(ub1, ub2, ub3));
     connect(m_game.get(), &game::Game::soundSwitchShown, this, [this, &catalogue](bool on) {
-        Image3->setPicture(catalogue.gombok().at(on ? 15 : 17));
+        Image3->setPicture(catalogue.gombok().at(on ? gombok::Note : gombok::NoteOff));
     });
     if (m_timer1)
         connect(m_timer1.get(), &Timer1::tick, this,
@@ -241,8 +250,9 @@ void TForm1::openHomePage()
 {
     QString stored;
     try {
-        stored = store::RegIni().ReadText(store::SettingsKey, HomepageValue, DefaultHomepage);
-    } catch (const store::StoreError &) {
+        using store::settings::Homepage;
+        stored = store::RegIni().ReadText(Homepage.key, Homepage.name, Homepage.defaultValue);
+    } catch (const store::PlatformError &) {
         // A value that is not text is no address; the visit is quietly skipped like any other
         // address that cannot be opened, and the pause that follows still comes.
         return;

@@ -86,6 +86,9 @@ std::vector<Entry> readCatalogue(const QString &path)
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const QStringList f = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        // The sounds are soundgen's.
+        if (f.value(0) == QLatin1String("hangok"))
+            continue;
         if (f.size() < 8)
             fail(QStringLiteral("short catalogue line: %1").arg(line));
         Entry e;
@@ -186,9 +189,21 @@ QImage applyMask(QImage img, const std::vector<bool> &mask, QRgb key)
     return img;
 }
 
+// The face of every painted text: the card names, the skins' and the digits' SVG text, the
+// contact sheet. A build without it would quietly paint another face.
+const QString TextFamily = QStringLiteral("Liberation Sans");
+
+void requireTextFamily()
+{
+    if (!QFontDatabase::families().contains(TextFamily))
+        fail(QStringLiteral("the font \"%1\" is not installed; the pictures' texts are drawn in "
+                            "it (Debian: apt-get install fonts-liberation)")
+                 .arg(TextFamily));
+}
+
 QFont boldFont(double pixelSize)
 {
-    QFont font(QStringLiteral("Liberation Sans"));
+    QFont font(TextFamily);
     font.setBold(true);
     font.setPixelSize(int(std::lround(pixelSize)));
     font.setHintingPreference(QFont::PreferFullHinting);
@@ -687,6 +702,7 @@ int main(int argc, char **argv)
     // No display is needed to draw into images, and a build machine may have none.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    requireTextFamily();
     const QStringList args = app.arguments();
     if (args.size() == 5 && args[1] == QLatin1String("render"))
         return render(args[2], args[3], args[4]);

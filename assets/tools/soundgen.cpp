@@ -1,6 +1,7 @@
-// Synthesises the game's five sound effects as complete WAVE files, at build time.
+// Synthesises the game's sound effects as complete WAVE files, at build time.
 //
-//   soundgen <outdir>   writes <outdir>/hangok/0.wav .. 4.wav, named as the resources are
+//   soundgen <catalogue.txt> <outdir>   writes <outdir>/hangok/<index>.wav for every sound the
+//                                       catalogue lists, named as the resources are
 //
 // Everything is made from oscillators, filtered noise and a seeded generator of our own, so every
 // build on every toolchain writes the same bytes. The listeners are small children: attacks are
@@ -12,9 +13,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -467,15 +471,44 @@ Sound pluck()
     return sound;
 }
 
+// The catalogue's sounds: "hangok <index> wave <recipe> <name>" lines, in the catalogue's order.
+struct Listed {
+    std::string index;
+    std::string recipe;
+};
+
+std::vector<Listed> readCatalogue(const std::string &path)
+{
+    std::ifstream file(path);
+    if (!file) {
+        std::fprintf(stderr, "soundgen: cannot read %s\n", path.c_str());
+        std::exit(1);
+    }
+    std::vector<Listed> sounds;
+    std::string line;
+    while (std::getline(file, line)) {
+        std::istringstream fields(line);
+        std::string list, index, kind, recipe, name;
+        if (!(fields >> list) || list != "hangok")
+            continue;
+        if (!(fields >> index >> kind >> recipe >> name) || kind != "wave") {
+            std::fprintf(stderr, "soundgen: bad catalogue line: %s\n", line.c_str());
+            std::exit(1);
+        }
+        sounds.push_back({index, recipe});
+    }
+    return sounds;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: soundgen <outdir>\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: soundgen <catalogue.txt> <outdir>\n");
         return 2;
     }
-    const std::filesystem::path dir = std::filesystem::path(argv[1]) / "hangok";
+    const std::filesystem::path dir = std::filesystem::path(argv[2]) / "hangok";
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     if (error) {
@@ -483,10 +516,20 @@ int main(int argc, char **argv)
                      error.message().c_str());
         return 1;
     }
-    const Sound sounds[] = {cardClick(), pairJingle(), unicornTune(), applause(), pluck()};
-    for (std::size_t i = 0; i < std::size(sounds); ++i) {
-        const auto path = dir / (std::to_string(i) + ".wav");
-        const std::string bytes = waveFile(sounds[i]);
+    const std::map<std::string, Sound (*)()> recipes = {{"click", cardClick},
+                                                        {"jingle", pairJingle},
+                                                        {"tune", unicornTune},
+                                                        {"applause", applause},
+                                                        {"pluck", pluck}};
+    for (const Listed &listed : readCatalogue(argv[1])) {
+        const auto recipe = recipes.find(listed.recipe);
+        if (recipe == recipes.end()) {
+            std::fprintf(stderr, "soundgen: no recipe '%s' for sound %s\n", listed.recipe.c_str(),
+                         listed.index.c_str());
+            return 1;
+        }
+        const auto path = dir / (listed.index + ".wav");
+        const std::string bytes = waveFile(recipe->second());
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         file.close();

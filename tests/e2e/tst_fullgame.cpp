@@ -4,6 +4,7 @@
 #include "tests/e2e/e2e.h"
 
 #include "assets/catalogue.h"
+#include "game/board.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -20,8 +21,9 @@ constexpr QPoint Form6PlayAgain(230 + 178 + 37, 192 + 129 + 12);
 
 QPoint cardTopLeft(int index)
 {
-    const int r = (index - 1) / 8, c = (index - 1) % 8;
-    return {14 + 78 * c, 14 + 90 * r};
+    using game::Board;
+    const int r = (index - 1) / Board::Columns, c = (index - 1) % Board::Columns;
+    return {Board::cardLeft(c), Board::cardTop(r)};
 }
 
 // The picture inside a card's frame, as one value: two equal faces give equal values.

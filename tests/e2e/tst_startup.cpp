@@ -2,6 +2,7 @@
 #include "tests/e2e/e2e.h"
 
 #include "assets/catalogue.h"
+#include "game/board.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -43,9 +44,10 @@ void TestStartup::shapedWindowWithTheDealtBoard()
     // The 48 backs at their places, their corners showing the board, never the key colour.
     const QImage back = assets::Catalogue::image(QStringLiteral("hatlapok"), 2);
     const QRgb key = assets::keyColour(back) & 0xffffff;
-    for (int r = 0; r < 6; ++r) {
-        for (int c = 0; c < 8; ++c) {
-            const QPoint card = origin + QPoint(14 + 78 * c, 14 + 90 * r);
+    using game::Board;
+    for (int r = 0; r < Board::Rows; ++r) {
+        for (int c = 0; c < Board::Columns; ++c) {
+            const QPoint card = origin + QPoint(Board::cardLeft(c), Board::cardTop(r));
             int matching = 0, compared = 0;
             for (int y = 0; y < 86; y += 3) {
                 for (int x = 0; x < 74; x += 3) {

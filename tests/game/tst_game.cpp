@@ -1,6 +1,7 @@
 // The rules in virtual time: turns and pair judging, the counters, the course of a game and the
 // one-second timer's rules, played through the real game object with scripted dialogs.
 #include "store/regini.h"
+#include "store/settings.h"
 #include "tests/game/virtualplatform.h"
 
 #include <QSignalSpy>

@@ -119,7 +119,7 @@ struct RecordingSound : game::WaveOutput {
     void PlayWave(int sound) override
     {
         if (refuse)
-            throw game::PlatformError(QStringLiteral("Cannot play the sound"));
+            throw store::PlatformError(QStringLiteral("Cannot play the sound"));
         played.append(sound);
     }
 };

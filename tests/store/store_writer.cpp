@@ -6,8 +6,8 @@
 //   store_writer --hold-lock INIFILE takes the store's lock and holds it until it is killed.
 // Each mode prints "ready" once it has saved (or locked) for the first time.
 #include "store/highscores.h"
+#include "store/platformerror.h"
 #include "store/regini.h"
-#include "store/storeerror.h"
 
 #include <QCoreApplication>
 #include <QLockFile>
@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
         ready();
         for (;;)
             saveNext();
-    } catch (const store::StoreError &error) {
+    } catch (const store::PlatformError &error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }

@@ -1,8 +1,9 @@
 // The high-score table: its sort of equal scores, insertion, loading and saving, on a real INI
 // file.
 #include "store/highscores.h"
+#include "store/platformerror.h"
 #include "store/regini.h"
-#include "store/storeerror.h"
+#include "store/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +17,8 @@
 
 using store::HighScoreKey;
 using store::HighScoreList;
+using store::PlatformError;
 using store::RegIni;
-using store::StoreError;
 using store::TRekord;
 
 namespace {
@@ -208,7 +209,7 @@ void TestHighScores::loadStopsAtStoreError()
     QString error;
     try {
         table.LoadHighScores(ini);
-    } catch (const StoreError &e) {
+    } catch (const PlatformError &e) {
         error = e.message();
     }
     QCOMPARE(error, expectedError);
@@ -311,7 +312,7 @@ void TestHighScores::failedSaveKeepsTheNewTableInMemory()
     QString error;
     try {
         table.InsertHighScore(QStringLiteral("Zoe"), 1050, ini);
-    } catch (const StoreError &e) {
+    } catch (const PlatformError &e) {
         error = e.message();
     }
     QCOMPARE(error, QStringLiteral("Failed to set data for 'nev1'"));

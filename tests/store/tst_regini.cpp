@@ -1,6 +1,7 @@
 // The settings store on a real INI file in a temporary folder.
+#include "store/platformerror.h"
 #include "store/regini.h"
-#include "store/storeerror.h"
+#include "store/settings.h"
 
 #include "tests/watchdog.h"
 
@@ -24,9 +25,9 @@
 #include <unistd.h>
 
 using store::HighScoreKey;
+using store::PlatformError;
 using store::RegIni;
 using store::SettingsKey;
-using store::StoreError;
 
 namespace {
 
@@ -43,12 +44,12 @@ void writeFile(const QString &path, const QByteArray &contents)
     QCOMPARE(file.write(contents), contents.size());
 }
 
-// The message of the StoreError an operation throws; a null string when it throws none.
+// The message of the PlatformError an operation throws; a null string when it throws none.
 template <typename Operation> QString errorOf(Operation &&operation)
 {
     try {
         operation();
-    } catch (const StoreError &error) {
+    } catch (const PlatformError &error) {
         return error.message();
     }
     return {};

@@ -7,8 +7,9 @@
 // The files come from a fixed seed, so a failure replays. PAIRLINGS_STOREFUZZ_SEED tries another
 // seed and PAIRLINGS_STOREFUZZ_CASES sets how many files; a failing file is kept in the test's
 // home as storefuzz-failed.ini.
+#include "store/platformerror.h"
 #include "store/regini.h"
-#include "store/storeerror.h"
+#include "store/settings.h"
 #include "tests/game/virtualplatform.h"
 #include "tests/watchdog.h"
 
@@ -26,8 +27,8 @@
 #include <iterator>
 #include <optional>
 
+using store::PlatformError;
 using store::RegIni;
-using store::StoreError;
 
 namespace {
 
@@ -91,7 +92,7 @@ template <typename Read> Outcome attempt(Read &&read)
 {
     try {
         return {QVariant::fromValue(read()), QString()};
-    } catch (const StoreError &error) {
+    } catch (const PlatformError &error) {
         return {QVariant(), error.message()};
     }
 }
@@ -504,12 +505,12 @@ QString checkStartUp(const QByteArray &contents, const QList<Value> &values)
         const Value score = values.at(2 * (rank - 1) + 1);
         try {
             record.Score = ini.ReadNumber(score.key(), score.name, record.Score);
-        } catch (const StoreError &error) {
+        } catch (const PlatformError &error) {
             unreadable << error.message();
         }
         try {
             record.Name = ini.ReadText(name.key(), name.name, record.Name);
-        } catch (const StoreError &error) {
+        } catch (const PlatformError &error) {
             unreadable << error.message();
         }
         expected << record;
@@ -517,7 +518,7 @@ QString checkStartUp(const QByteArray &contents, const QList<Value> &values)
     bool soundOn = true;
     try {
         soundOn = ini.ReadFlag(store::SettingsKey, QStringLiteral("Sound"), true);
-    } catch (const StoreError &error) {
+    } catch (const PlatformError &error) {
         unreadable << error.message();
     }
     const QList<store::TRekord> &table = world.game.HighScoreList().records();

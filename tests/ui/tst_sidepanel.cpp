@@ -3,6 +3,7 @@
 // addresses reach the desktop.
 #include "assets/catalogue.h"
 #include "store/regini.h"
+#include "store/settings.h"
 #include "tests/ui/offscreen.h"
 #include "ui/cardview.h"
 #include "ui/dialogs.h"
@@ -652,7 +653,7 @@ void TestSidePanel::homePageAddress_data()
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("opened");
     QTest::newRow("not set: the default") << false << ""
-                                          << "https://" + ui::DefaultHomepage;
+                                          << "https://www.quillbrook.example/pairlings";
     QTest::newRow("plain host") << true << "www.example.org"
                                 << "https://www.example.org";
     QTest::newRow("host and path") << true << "example.org/games/pairlings"
@@ -693,7 +694,7 @@ void TestSidePanel::homePageAddress()
     QFETCH(QString, setting);
     QFETCH(QString, opened);
     if (stored)
-        store::RegIni().WriteText(store::SettingsKey, ui::HomepageValue, setting);
+        store::RegIni().WriteText(store::SettingsKey, QStringLiteral("Homepage"), setting);
     Program p;
     DialogScript script;
     QVERIFY(QTest::qWaitForWindowExposed(p.form1.get()));
@@ -711,7 +712,8 @@ void TestSidePanel::homePageAddress()
     QCOMPARE(script.unexpected, 0);
     QVERIFY(p.form1->timer().isOn());
     // The program never writes the setting.
-    QCOMPARE(store::RegIni().ReadText(store::SettingsKey, ui::HomepageValue, QStringLiteral("-")),
+    QCOMPARE(store::RegIni().ReadText(store::SettingsKey, QStringLiteral("Homepage"),
+                                      QStringLiteral("-")),
              stored ? setting : QStringLiteral("-"));
 }
 

@@ -717,7 +717,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             try {
                 effects.PlayWave(i);
-            } catch (const game::PlatformError &e) {
+            } catch (const store::PlatformError &e) {
                 QFAIL(qPrintable(e.message()));
             }
         }

@@ -1,0 +1,52 @@
+// Every value the game keeps in the settings store: the key it lives under, its name and what it
+// reads as while nothing is stored. The store, the rules, the main window and the dialogs take
+// them from here.
+#pragma once
+
+#include <QString>
+
+namespace store {
+
+inline const QString HighScoreKey = QStringLiteral("Software\\Quillbrook\\Pairlings\\HighScores");
+inline const QString SettingsKey = QStringLiteral("Software\\Quillbrook\\Pairlings\\Settings");
+
+template <typename T> struct Setting {
+    QString key;
+    QString name;
+    T defaultValue;
+};
+
+namespace settings {
+
+// The sound switch, written when the player clicks it.
+inline const Setting<bool> Sound{SettingsKey, QStringLiteral("Sound"), true};
+// The name last entered for a high score, offered again at the next one.
+inline const Setting<QString> Lastuser{SettingsKey, QStringLiteral("Lastuser"),
+                                       QStringLiteral("Anonymous")};
+// The maker's home page. The program reads it and never writes it, so whoever wants another
+// address puts it into the settings file by hand; stored as the game has always stored it, host
+// name first and no scheme.
+inline const Setting<QString> Homepage{SettingsKey, QStringLiteral("Homepage"),
+                                       QStringLiteral("www.quillbrook.example/pairlings")};
+
+// The high-score table: for each rank from 1 (the best) the name nev<rank> and the score
+// pont<rank>, under HighScoreKey. A rank with nothing stored reads as the default name with 40
+// points a rank, so a first run's table runs from 400 down to 40.
+inline constexpr int HighScoreRanks = 10;
+inline QString highScoreName(int rank)
+{
+    return QStringLiteral("nev%1").arg(rank);
+}
+inline QString highScoreScore(int rank)
+{
+    return QStringLiteral("pont%1").arg(rank);
+}
+inline const QString DefaultHighScoreName = QStringLiteral("Quillbrook");
+constexpr int defaultHighScore(int rank)
+{
+    return 40 * rank;
+}
+
+} // namespace settings
+
+} // namespace store
