@@ -5,6 +5,9 @@
 #include "ui/session.h"
 #include "ui/soundeffects.h"
 #include "ui/tform1.h"
+#ifdef PAIRLINGS_SCRIPTED_INPUT
+#include "ui/scriptedinput.h"
+#endif
 
 #include <QApplication>
 #include <QIcon>
@@ -36,5 +39,8 @@ int main(int argc, char **argv)
     ui::createDialogs(&form1);
 
     form1.showAtStart();
+#ifdef PAIRLINGS_SCRIPTED_INPUT
+    ui::listenForScriptedInput();
+#endif
     return QApplication::exec();
 }

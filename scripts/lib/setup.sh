@@ -9,10 +9,11 @@ PAIRLINGS_BUILD_PACKAGES=(
     libqt6svg6 libqt6multimedia6
     fonts-liberation fonts-dejavu-core
 )
-# What the tests need besides: an X server, screenshots and input, a sound server to listen to,
-# the package checker.
+# What the tests need besides: an X server, screenshots and input, a Wayland compositor and Qt's
+# Wayland platform, a sound server to listen to, the package checker.
 PAIRLINGS_TEST_PACKAGES=(
     xvfb xauth x11-utils imagemagick xdotool
+    weston qt6-wayland
     pulseaudio pulseaudio-utils sox
     pipewire pipewire-bin pipewire-pulse wireplumber dbus
     desktop-file-utils appstream dpkg-dev file lintian

@@ -77,6 +77,7 @@ private slots:
     void aboutBoxIsReadOnlyWithABlueTrack();
     void skinIsTransparentOutsideItsShape_data();
     void skinIsTransparentOutsideItsShape();
+    void dialogsBelongToTheMainWindow();
 
 private:
     // Shows the dialog modally and runs the action once it is on screen; the result is what the
@@ -591,6 +592,18 @@ void TestDialogs::skinIsTransparentOutsideItsShape()
     QCOMPARE(shownOutside, 0);
     QCOMPARE(clearInside, 0);
     QCOMPARE(keyPainted, 0);
+}
+
+void TestDialogs::dialogsBelongToTheMainWindow()
+{
+    // Where the program cannot place its windows (Wayland), the compositor learns from this which
+    // window a dialog belongs to, and those that centre a dialog over its window do so.
+    for (const char *form : {"Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "Form9"}) {
+        auto dialog = makeDialog(QString::fromLatin1(form), m_main.get());
+        dialog->winId();
+        QVERIFY(dialog->windowHandle());
+        QCOMPARE(dialog->windowHandle()->transientParent(), m_main->windowHandle());
+    }
 }
 
 QTEST_MAIN(TestDialogs)
