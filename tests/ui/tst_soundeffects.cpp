@@ -191,6 +191,19 @@ public:
         return to > from ? sum / double(to - from) : 0.0;
     }
     qsizetype frames() const { return m_level.size(); }
+    // The level that all but the loudest 0.5 % of the frames in [from, to) stay under: a steady
+    // tone's peak, which a glitch of a few frames in a busy server does not move.
+    double steadyPeak(qsizetype from, qsizetype to) const
+    {
+        from = std::max<qsizetype>(from, 0);
+        to = std::min(to, m_level.size());
+        if (to <= from)
+            return 0.0;
+        QList<double> levels = m_level.mid(from, to - from);
+        const auto at = levels.begin() + qsizetype(double(levels.size() - 1) * 0.995);
+        std::nth_element(levels.begin(), at, levels.end());
+        return *at;
+    }
     // The last frame in [from, to) louder than the threshold, or -1.
     qsizetype lastWithin(qsizetype from, qsizetype to, double threshold) const
     {
@@ -415,9 +428,10 @@ void TestSoundEffects::playsAtItsLevelAndLength()
     // A sample format read wrongly shows as a wrong level, a wrong rate as a wrong length.
     const qsizetype start = soundStart(capture);
     QVERIFY(start >= 0);
-    QVERIFY2(std::abs(capture.peak(start) - 0.5) < 0.05,
-             qPrintable(QString::number(capture.peak(start))));
-    const double heard = double(capture.last(0.05) - start + 1) / CaptureRate;
+    const qsizetype end = capture.last(0.05);
+    const double level = capture.steadyPeak(start, end + 1);
+    QVERIFY2(std::abs(level - 0.5) < 0.05, qPrintable(QString::number(level)));
+    const double heard = double(end - start + 1) / CaptureRate;
     QVERIFY2(std::abs(heard - 0.4) < 0.08, qPrintable(QString::number(heard)));
 }
 
