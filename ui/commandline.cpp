@@ -90,13 +90,22 @@ Arguments splitArguments(int argc, char **argv)
 
 #ifdef PAIRLINGS_CHECK_DISPLAY
 
+// An X server with no other client resets when its last client leaves, and refuses connections
+// while it does (a bare Xvfb, a kiosk): closing this connection could make Qt's own, a moment
+// later, fail. So a connection that works stays open until the program ends.
 bool canOpenX(const QByteArray &display)
 {
+    static xcb_connection_t *kept = nullptr;
     xcb_connection_t *connection =
         xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
-    const bool ok = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return ok;
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    if (kept)
+        xcb_disconnect(kept);
+    kept = connection;
+    return true;
 }
 
 // The socket a Wayland client connects to: WAYLAND_DISPLAY (by default wayland-0) in

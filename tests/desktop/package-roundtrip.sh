@@ -56,9 +56,8 @@ echo "building the package (scripts/package)"
 HOME=$work/home "$source/scripts/package" >"$work/package.log" 2>&1 \
     || { tail -40 "$work/package.log"; fail "scripts/package"; }
 deb=$(sed -n 's/^The package: *//p' "$work/package.log")
-[ -f "$source/$deb" ] || { tail -5 "$work/package.log"; fail "scripts/package named no package"; }
-deb=$source/$deb
-dbgsym=$source/$(sed -n 's/^Its debug symbols: *//p' "$work/package.log")
+[ -f "$deb" ] || { tail -5 "$work/package.log"; fail "scripts/package named no package"; }
+dbgsym=$(sed -n 's/^Its debug symbols: *//p' "$work/package.log")
 changes=${deb%.deb}.changes
 echo "built $(basename "$deb")"
 
