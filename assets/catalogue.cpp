@@ -274,7 +274,7 @@ QRegion Catalogue::region(const QString &form) const
 
 void Catalogue::prepare(qreal ratio) const
 {
-    for (const auto *list : {&m_kepek, &m_hatlapok, &m_gombok, &m_szamjegyek, &m_skins})
+    for (const auto *list : {&m_kepek, &m_hatlapok, &m_gombok, &m_szamjegyek})
         for (const Picture &picture : *list)
             picture.pixmap(ratio);
 }

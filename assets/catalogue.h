@@ -80,8 +80,10 @@ public:
     // The skin picture of a window ("form1" .. "form9") and its shape.
     Picture skin(const QString &form) const;
     QRegion region(const QString &form) const;
-    // Decodes, ahead of need, every picture's rendition for a screen of this ratio: the skins
-    // too, so a window shown later draws at once.
+    // Decodes, ahead of need, the rendition of every picture of the lists for a screen of this
+    // ratio, so a card turned for the first time draws at once. The skins are left to their
+    // windows: a dialog's decodes in well under a millisecond when it is first shown, and
+    // decoding all of them ahead would cost memory that most games never use.
     void prepare(qreal ratio) const;
 
     // The embedded bitmaps as they are, for pixel checks: at their own size (scale 1) or at twice

@@ -90,11 +90,24 @@ Arguments splitArguments(int argc, char **argv)
 
 #ifdef PAIRLINGS_CHECK_DISPLAY
 
+bool canConnectTo(const QByteArray &path);
+
+// A display on this machine (":N" or ":N.S") is its server's socket: finding it listening is
+// enough, and costs a fraction of a connection (some 25 ms here). Anything else, or a socket
+// that does not answer, is settled by a real connection.
+//
 // An X server with no other client resets when its last client leaves, and refuses connections
 // while it does (a bare Xvfb, a kiosk): closing this connection could make Qt's own, a moment
 // later, fail. So a connection that works stays open until the program ends.
 bool canOpenX(const QByteArray &display)
 {
+    if (display.startsWith(':')) {
+        const QByteArray number = display.mid(1).split('.').constFirst();
+        bool isNumber = false;
+        number.toUInt(&isNumber);
+        if (isNumber && canConnectTo("/tmp/.X11-unix/X" + number))
+            return true;
+    }
     static xcb_connection_t *kept = nullptr;
     xcb_connection_t *connection =
         xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
@@ -121,6 +134,12 @@ bool canOpenWayland(const QByteArray &name)
             return false;
         path = runtime + '/' + name;
     }
+    return canConnectTo(path);
+}
+
+// Whether something listens on a local socket.
+bool canConnectTo(const QByteArray &path)
+{
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= qsizetype(sizeof address.sun_path))

@@ -21,8 +21,10 @@ constexpr int PaddingY = 3;
 // Where the hint stands relative to the pointer: just below and right of the arrow's tip, clear
 // of the arrow itself.
 const QPoint PointerOffset(2, 16);
-// As long as the toolkit's own tooltips stay up.
-constexpr int DefaultHideDelay = 10000;
+// The desktop's classic hint times: shown once the pointer has rested half a second, gone two
+// and a half seconds later, before a hint could cover the next button down the panel for long.
+constexpr int DefaultWakeUpDelay = 500;
+constexpr int DefaultHideDelay = 2500;
 // A hint asked for right after another was taken away waits only this long.
 constexpr int QuickWakeUp = 20;
 
@@ -37,12 +39,17 @@ Qt::WindowType HintWindow::windowTypeFor(const QString &platform)
     return platform.startsWith(QLatin1String("wayland")) ? Qt::ToolTip : Qt::Tool;
 }
 
-HintWindow::HintWindow(QWidget *owner)
+HintWindow::HintWindow(QWidget *owner, Alarms &alarms)
     : QWidget(owner, windowTypeFor(QGuiApplication::platformName()) | Qt::FramelessWindowHint |
                          Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput |
                          Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint),
-      m_wakeUpDelay(style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, owner)),
-      m_hideDelay(DefaultHideDelay)
+      m_wakeUpDelay(DefaultWakeUpDelay), m_hideDelay(DefaultHideDelay),
+      m_fallAsleepDelay(style()->styleHint(QStyle::SH_ToolTip_FallAsleepDelay, nullptr, owner)),
+      m_wakeUpTimer(alarms.make([this] { wakeUp(); })), m_hideTimer(alarms.make([this] {
+          hideHint();
+          m_spent = true;
+      })),
+      m_fallAsleepTimer(alarms.make([] {}))
 {
     setObjectName(QStringLiteral("LMDShapeHint1"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -50,16 +57,6 @@ HintWindow::HintWindow(QWidget *owner)
     // around the rounded shape and between the shadow's dots the picture is transparent.
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
-    m_wakeUpTimer.setSingleShot(true);
-    m_hideTimer.setSingleShot(true);
-    m_fallAsleepTimer.setSingleShot(true);
-    m_fallAsleepTimer.setInterval(
-        style()->styleHint(QStyle::SH_ToolTip_FallAsleepDelay, nullptr, owner));
-    connect(&m_wakeUpTimer, &QTimer::timeout, this, &HintWindow::wakeUp);
-    connect(&m_hideTimer, &QTimer::timeout, this, [this] {
-        hideHint();
-        m_spent = true;
-    });
 }
 
 void HintWindow::setDelays(int wakeUpMs, int hideMs)
@@ -182,13 +179,13 @@ void HintWindow::showHint(const QString &text, QPoint pointer)
     place(pointer);
     show();
     raise();
-    m_hideTimer.start(m_hideDelay);
+    m_hideTimer->start(m_hideDelay);
 }
 
 void HintWindow::hideHint()
 {
-    m_wakeUpTimer.stop();
-    m_hideTimer.stop();
+    m_wakeUpTimer->stop();
+    m_hideTimer->stop();
     hide();
 }
 
@@ -208,7 +205,7 @@ void HintWindow::pointerOn(QWidget *control, QPoint global)
         return;
     // The pointer must rest: every movement starts the wait again.
     m_pointer = global;
-    m_wakeUpTimer.start(m_fallAsleepTimer.isActive() ? QuickWakeUp : m_wakeUpDelay);
+    m_wakeUpTimer->start(m_fallAsleepTimer->isActive() ? QuickWakeUp : m_wakeUpDelay);
 }
 
 void HintWindow::pointerOff(QWidget *control)
@@ -216,7 +213,7 @@ void HintWindow::pointerOff(QWidget *control)
     if (control != m_control)
         return;
     if (isVisible())
-        m_fallAsleepTimer.start();
+        m_fallAsleepTimer->start(m_fallAsleepDelay);
     hideHint();
     m_control = nullptr;
     m_spent = false;

@@ -3,11 +3,12 @@
 // the mouse through, so it never gets in the way of the click the player is about to make.
 #pragma once
 
+#include "ui/alarm.h"
+
 #include <QBitmap>
 #include <QHash>
 #include <QImage>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 namespace ui {
@@ -21,7 +22,8 @@ public:
     static constexpr int ShadowDepth = 4;
 
     // owner: the window whose controls have hints; the hint window goes with it.
-    explicit HintWindow(QWidget *owner);
+    // alarms: where the waits of the hint's timing come from; a test runs them in virtual time.
+    explicit HintWindow(QWidget *owner, Alarms &alarms = Alarms::system());
 
     // The kind of window that stands next to the pointer on the named Qt platform.
     static Qt::WindowType windowTypeFor(const QString &platform);
@@ -63,11 +65,12 @@ private:
     bool m_spent = false;
     int m_wakeUpDelay;
     int m_hideDelay;
-    QTimer m_wakeUpTimer;
-    QTimer m_hideTimer;
+    int m_fallAsleepDelay;
+    std::unique_ptr<Alarm> m_wakeUpTimer;
+    std::unique_ptr<Alarm> m_hideTimer;
     // Runs for a moment after a hint was taken away by leaving its control; a hint asked for
     // meanwhile shows almost at once, so the hints follow the pointer down the panel.
-    QTimer m_fallAsleepTimer;
+    std::unique_ptr<Alarm> m_fallAsleepTimer;
     QString m_text;
     QImage m_picture;
     qreal m_ratio = 1;

@@ -1,6 +1,8 @@
 // An image button: faces, hover face, and pointer handling by the face's opaque pixels.
 #include "ui/imagebutton.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -150,6 +152,27 @@ void ImageButton::pointerGone()
         emit mouseExit();
     }
     update();
+}
+
+void ImageButton::pointerBack()
+{
+    if (!isVisible() || !isEnabled() || m_pressed ||
+        QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    if (!hits(mapFromGlobal(QCursor::pos())))
+        return;
+    setHovered(true);
+    m_pointerOver = true;
+    emit mouseEnter();
+}
+
+bool ImageButton::event(QEvent *event)
+{
+    // A modal dialog takes the pointer from the button; when it closes, Qt would tell the button
+    // only at the pointer's next movement, so a pointer resting on it would find the normal face.
+    if (event->type() == QEvent::WindowUnblocked)
+        pointerBack();
+    return QWidget::event(event);
 }
 
 void ImageButton::leaveEvent(QEvent *)

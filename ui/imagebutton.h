@@ -51,11 +51,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void setHovered(bool hovered);
     bool opaqueAt(int index, QPoint pos) const;
     void pointerGone();
+    void pointerBack();
 
     const QList<assets::Picture> &m_list;
     int m_listIndex = -1;

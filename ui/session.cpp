@@ -1,12 +1,15 @@
 // The program's session: the clock, the waits, modal showing, the error box and a clean end.
 #include "ui/session.h"
 
+#include "ui/skin.h"
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <utility>
@@ -30,7 +33,9 @@ std::optional<quint64> MonotonicClock::performanceCounter() const
 
 namespace {
 Session *theSession = nullptr;
-}
+// How often a wait held by a drag past its time looks whether the drag has ended.
+constexpr qint64 DragPoll = 50;
+} // namespace
 
 Session::Session(QObject *parent) : QObject(parent), m_end([] { QCoreApplication::exit(0); })
 {
@@ -58,6 +63,17 @@ void Session::leaveNested()
         m_end();
 }
 
+void Session::holdWaitsWhileDragged(Skin &skin)
+{
+    m_dragged.emplace_back(&skin);
+}
+
+bool Session::dragging()
+{
+    return std::any_of(m_dragged.begin(), m_dragged.end(),
+                       [](const QPointer<Skin> &skin) { return skin && skin->isDragging(); });
+}
+
 void Session::Delay(qint32 ms)
 {
     enterNested();
@@ -66,15 +82,17 @@ void Session::Delay(qint32 ms)
     // until an event arrives. The deadline is measured, so neither an early wake-up nor a dialog
     // opened meanwhile can end the wait before its time.
     // The timer is armed again whenever it has fired short of the deadline, since nothing else
-    // may come to wake the wait before the next bonus tick a second later.
+    // may come to wake the wait before the next bonus tick a second later. Past the deadline, a
+    // drag in progress holds the wait; the timer then looks again every little while, since a
+    // move run by the system may end without an event.
     QTimer wake;
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    for (qint64 left = ms - (m_clock.elapsed() - start); left > 0;
+    for (qint64 left = ms - (m_clock.elapsed() - start); left > 0 || dragging();
          left = ms - (m_clock.elapsed() - start)) {
         if (!wake.isActive())
-            wake.start(int(left));
+            wake.start(int(std::max<qint64>(left, DragPoll)));
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     leaveNested();

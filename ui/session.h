@@ -7,14 +7,18 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class QDialog;
 class QWidget;
 
 namespace ui {
+
+class Skin;
 
 // Milliseconds and the high-resolution count from one monotonic clock.
 class MonotonicClock : public game::Clock {
@@ -37,6 +41,10 @@ public:
     // Waits on the event loop until ms have passed: timers, paints, clicks and dialogs are
     // served meanwhile, and the processor sleeps between events.
     void Delay(qint32 ms) override;
+    // A drag of the window by this skin, begun during a wait, runs to its end inside the wait, as
+    // it would inside the system's own move loop: the cards of a judgement stay in view while the
+    // window moves, and the wait returns once the skin is let go and its time has passed.
+    void holdWaitsWhileDragged(Skin &skin);
 
     // Shows a dialog modally and returns its result; after the end of the program was asked for,
     // returns Cancel without showing it.
@@ -84,6 +92,9 @@ private:
     void leaveNested();
 
     QElapsedTimer m_clock;
+    bool dragging();
+
+    std::vector<QPointer<Skin>> m_dragged;
     int m_depth = 0;
     bool m_quitRequested = false;
     QDialog *m_openDialog = nullptr;

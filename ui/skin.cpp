@@ -1,6 +1,7 @@
 // The skin of a window: picture, shape and dragging.
 #include "ui/skin.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -42,8 +43,10 @@ void Skin::mousePressEvent(QMouseEvent *event)
         return;
     QWidget *top = window();
     QWindow *handle = top->windowHandle();
-    if (handle && handle->startSystemMove())
+    if (handle && handle->startSystemMove()) {
+        m_systemMove = true;
         return;
+    }
     m_dragging = true;
     m_grabOffset = event->globalPosition().toPoint() - top->frameGeometry().topLeft();
 }
@@ -57,7 +60,16 @@ void Skin::mouseMoveEvent(QMouseEvent *event)
 void Skin::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        m_dragging = false;
+        m_dragging = m_systemMove = false;
+}
+
+bool Skin::isDragging()
+{
+    // The window manager runs the system's move and keeps the release to itself; Qt learns that
+    // the button is up from the next pointer event the window gets.
+    if (m_systemMove && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        m_systemMove = false;
+    return m_dragging || m_systemMove;
 }
 
 } // namespace ui

@@ -21,6 +21,10 @@ public:
     // The window's shape; empty for a rectangular window.
     const QRegion &region() const { return m_region; }
 
+    // Whether the player is dragging the window by the skin: from the left press until it is let
+    // go, whether the system moves the window or the skin does.
+    bool isDragging();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -33,6 +37,8 @@ private:
     // Without a window manager there is no system move; the skin then moves the window itself.
     bool m_dragging = false;
     QPoint m_grabOffset;
+    // A move handed to the system, which ends when the left button is let go.
+    bool m_systemMove = false;
 };
 
 } // namespace ui

@@ -66,6 +66,7 @@ TForm1::TForm1(Session &session, game::WaveOutput &sound, const std::optional<Ti
     const auto &catalogue = assets::Catalogue::instance();
     CoolForm1 = new Skin(this, catalogue.skin(QStringLiteral("form1")),
                          catalogue.region(QStringLiteral("form1")));
+    m_session.holdWaitsWhileDragged(*CoolForm1);
 
     gomb_kilep = new ImageButton(this, QStringLiteral("gomb_kilep"), QRect(721, 16, 20, 20),
                                  catalogue.gombok());

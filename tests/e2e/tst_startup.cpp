@@ -1,4 +1,5 @@
-// The real program on a real X server: its shaped window, centred, with 48 card backs.
+// The real program on a real X server: its shaped window, centred, with 48 card backs, and the
+// names its windows carry on the desktop.
 #include "tests/e2e/e2e.h"
 
 #include "assets/catalogue.h"
@@ -13,6 +14,7 @@ private slots:
     void init();
     void shapedWindowWithTheDealtBoard();
     void exitButtonEndsTheProgram();
+    void windowNamesAreTheTitlesAlone();
 };
 
 void TestStartup::init()
@@ -84,6 +86,32 @@ void TestStartup::exitButtonEndsTheProgram()
     QCOMPARE(program.process().exitCode(), 0);
     // Nothing is written at the end of the program.
     QVERIFY(!QFile::exists(program.settingsFile()));
+}
+
+// The desktop lists the windows by the names they carry: the dialogs' titles alone, with no
+// program name appended to them.
+void TestStartup::windowNamesAreTheTitlesAlone()
+{
+    e2e::Program program;
+    QVERIFY(program.start());
+    const QRect screen = QApplication::primaryScreen()->geometry();
+    const QPoint origin((screen.width() - 760) / 2, (screen.height() - 564) / 2);
+    auto windowNames = [&] {
+        QStringList names;
+        const QString ids =
+            e2e::run(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--pid"), QString::number(program.process().processId())});
+        for (const QString &id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            names << e2e::run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id});
+        names.sort();
+        return names;
+    };
+    QCOMPARE(windowNames(), QStringList{QStringLiteral("Pairlings")});
+    e2e::click(origin + QPoint(675, 480)); // About
+    QTRY_COMPARE_WITH_TIMEOUT(
+        windowNames(), (QStringList{QStringLiteral("About..."), QStringLiteral("Pairlings")}),
+        10000);
 }
 
 QTEST_MAIN(TestStartup)

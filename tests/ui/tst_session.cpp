@@ -1,12 +1,17 @@
-// The session's waits and its clean end: a wait keeps its time while the interface goes on,
-// and an end asked for in the middle of a judgement lets the judgement finish first.
+// The session's waits and its clean end: a wait keeps its time while the interface goes on, a
+// drag of the window begun in a wait holds it, and an end asked for in the middle of a judgement
+// lets the judgement finish first. And the one-second timer's seconds are whole.
+#include "assets/catalogue.h"
 #include "ui/session.h"
+#include "ui/skin.h"
+#include "ui/timer1.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -16,6 +21,9 @@ private slots:
     void delayLastsItsTimeAndServesEvents_data();
     void delayLastsItsTimeAndServesEvents();
     void dialogDuringAWaitHoldsItUntilClosed();
+    void dragBegunInAWaitRunsToItsEndInside_data();
+    void dragBegunInAWaitRunsToItsEndInside();
+    void timer1TicksAFullSecondAfterSwitchingOn();
     void errorsInAHandlerAreShownAndTheProgramGoesOn();
     // Last: once the application has been told to exit, no later event loop of this process runs.
     void quitDuringAWaitLetsTheJudgementFinish();
@@ -62,6 +70,65 @@ void TestSession::dialogDuringAWaitHoldsItUntilClosed()
     QVERIFY(closedAt >= 600);
     QVERIFY(clock.elapsed() >= closedAt);
     QVERIFY(clock.elapsed() < closedAt + 150);
+}
+
+void TestSession::dragBegunInAWaitRunsToItsEndInside_data()
+{
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<int>("releaseAt");
+    QTest::newRow("let go after the wait's time") << 300 << 900;
+    QTest::newRow("let go within it") << 600 << 250;
+}
+
+// The window moves with the pointer while the wait goes on; the wait returns only once the skin
+// is let go and its own time has passed.
+void TestSession::dragBegunInAWaitRunsToItsEndInside()
+{
+    QFETCH(int, ms);
+    QFETCH(int, releaseAt);
+    ui::Session session;
+    const auto &catalogue = assets::Catalogue::instance();
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    auto *skin = new ui::Skin(&window, catalogue.skin(QStringLiteral("form2")),
+                              catalogue.region(QStringLiteral("form2")));
+    session.holdWaitsWhileDragged(*skin);
+    window.move(100, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWindow *handle = window.windowHandle();
+
+    QElapsedTimer clock;
+    qint64 released = -1;
+    QTimer::singleShot(100, [&] { QTest::mousePress(handle, Qt::LeftButton, {}, {150, 100}); });
+    QTimer::singleShot(150, [&] { QTest::mouseMove(handle, {170, 110}); });
+    QTimer::singleShot(releaseAt, [&] {
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, {150, 100});
+        released = clock.elapsed();
+    });
+    clock.start();
+    session.Delay(ms);
+    const qint64 returned = clock.elapsed();
+    QVERIFY2(released >= 0, "the wait returned in the middle of the drag");
+    QVERIFY(returned >= std::max<qint64>(ms, released));
+    QCOMPARE(window.pos(), QPoint(120, 110));
+    QCOMPARE(session.nestingDepth(), 0);
+}
+
+// Qt's coarse timers may tick up to 5 % early: the bonus's first second would be short. Switched
+// on at different moments, the first tick never comes before a full second.
+void TestSession::timer1TicksAFullSecondAfterSwitchingOn()
+{
+    ui::Timer1 timer;
+    for (int phase = 0; phase < 4; ++phase) {
+        timer.switchOff();
+        QTest::qWait(37 * phase);
+        QSignalSpy ticks(&timer, &ui::Timer1::tick);
+        QElapsedTimer since;
+        since.start();
+        timer.switchOn();
+        QVERIFY(ticks.wait(5000));
+        QVERIFY2(since.elapsed() >= 1000, qPrintable(QString::number(since.elapsed())));
+    }
 }
 
 void TestSession::quitDuringAWaitLetsTheJudgementFinish()

@@ -5,6 +5,7 @@
 #include "store/regini.h"
 #include "store/settings.h"
 #include "tests/ui/offscreen.h"
+#include "ui/alarm.h"
 #include "ui/cardview.h"
 #include "ui/dialogs.h"
 #include "ui/hintwindow.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QCursor>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,9 +26,11 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -170,6 +174,59 @@ QRgb rgb(const QColor &c)
     return c.rgb() & 0xffffff;
 }
 
+// Alarms on a virtual clock: they ring only when the test moves the clock on, in the order
+// they fall due.
+class VirtualAlarms : public ui::Alarms {
+public:
+    std::unique_ptr<ui::Alarm> make(std::function<void()> ring) override
+    {
+        return std::make_unique<Virtual>(*this, std::move(ring));
+    }
+    void advance(qint64 ms)
+    {
+        const qint64 end = m_now + ms;
+        for (;;) {
+            auto due = std::min_element(m_alarms.begin(), m_alarms.end(),
+                                        [](const Virtual *a, const Virtual *b) {
+                                            return a->dueAt(INT64_MAX) < b->dueAt(INT64_MAX);
+                                        });
+            if (due == m_alarms.end() || (*due)->dueAt(INT64_MAX) > end)
+                break;
+            m_now = (*due)->dueAt(INT64_MAX);
+            (*due)->ring();
+        }
+        m_now = end;
+    }
+
+private:
+    class Virtual : public ui::Alarm {
+    public:
+        Virtual(VirtualAlarms &clock, std::function<void()> ring)
+            : m_clock(clock), m_ring(std::move(ring))
+        {
+            m_clock.m_alarms.push_back(this);
+        }
+        ~Virtual() override { std::erase(m_clock.m_alarms, this); }
+        void start(int ms) override { m_due = m_clock.m_now + ms; }
+        void stop() override { m_due = -1; }
+        bool isActive() const override { return m_due >= 0; }
+        qint64 dueAt(qint64 never) const { return m_due >= 0 ? m_due : never; }
+        void ring()
+        {
+            m_due = -1;
+            m_ring();
+        }
+
+    private:
+        VirtualAlarms &m_clock;
+        std::function<void()> m_ring;
+        qint64 m_due = -1;
+    };
+
+    std::vector<Virtual *> m_alarms;
+    qint64 m_now = 0;
+};
+
 } // namespace
 
 class TestSidePanel : public QObject {
@@ -181,6 +238,7 @@ private slots:
     void pointerOnRoundButton_data();
     void pointerOnRoundButton();
     void hoverFollowsFacePixels();
+    void hoverFaceAtOnceAfterADialog();
     void pressOnTransparentPixelDoesNotDragWindow();
     void exitToMinimizeRestoresExitFirst();
 
@@ -195,6 +253,8 @@ private slots:
     void hintsOnSidePanelControls_data();
     void hintsOnSidePanelControls();
     void hintHidesByItselfAndOnPress();
+    void hintTimesInVirtualTime_data();
+    void hintTimesInVirtualTime();
 
     void homePageAddress_data();
     void homePageAddress();
@@ -301,6 +361,25 @@ void TestSidePanel::hoverFollowsFacePixels()
     moveTo(f.button, {20, 20});
     const QImage shown = f.button->grab().toImage();
     QCOMPARE(shown.pixel(20, 20), face(ButtonFixture::Hover).pixel(20, 20));
+}
+
+// A dialog opened by the button takes the pointer away; when it closes over a pointer that rests
+// on the button, the hover face shows at once, before any movement.
+void TestSidePanel::hoverFaceAtOnceAfterADialog()
+{
+    ButtonFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.host));
+    QDialog dialog;
+    QObject::connect(f.button, &ui::ImageButton::clicked, &dialog, [&] {
+        QTimer::singleShot(50, &dialog, &QDialog::accept);
+        dialog.exec();
+    });
+    const QPoint centre(20, 20);
+    QCursor::setPos(f.button->mapToGlobal(centre));
+    moveTo(f.button, centre);
+    click(f.button, centre);
+    QCOMPARE(f.faceAtClick, QList<int>{ButtonFixture::Hover});
+    QCOMPARE(f.button->shownIndex(), ButtonFixture::Hover);
 }
 
 void TestSidePanel::pressOnTransparentPixelDoesNotDragWindow()
@@ -645,6 +724,46 @@ void TestSidePanel::hintHidesByItselfAndOnPress()
     click(pause);
     QVERIFY(!hint->isVisible());
     QCOMPARE(script.shown, QList<QWidget *>{ui::Form2});
+}
+
+void TestSidePanel::hintTimesInVirtualTime_data()
+{
+    QTest::addColumn<int>("movedAt"); // -1: the pointer rests from the start
+    QTest::addColumn<int>("shownAt");
+    QTest::newRow("resting") << -1 << 500;
+    QTest::newRow("moved on the control after 300 ms") << 300 << 800;
+}
+
+// Shown once the pointer has rested half a second on a control, counted from its last movement,
+// and gone two and a half seconds later.
+void TestSidePanel::hintTimesInVirtualTime()
+{
+    QFETCH(int, movedAt);
+    QFETCH(int, shownAt);
+    VirtualAlarms alarms;
+    QWidget owner(nullptr, Qt::FramelessWindowHint);
+    owner.resize(200, 100);
+    auto *control = new QWidget(&owner);
+    control->setGeometry(10, 10, 40, 40);
+    ui::HintWindow hint(&owner, alarms);
+    hint.setHint(control, QStringLiteral("Pause"));
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+
+    moveTo(control, {20, 20});
+    if (movedAt >= 0) {
+        alarms.advance(movedAt);
+        moveTo(control, {22, 21});
+    }
+    alarms.advance(shownAt - std::max(movedAt, 0) - 1);
+    QVERIFY(!hint.isVisible());
+    alarms.advance(1);
+    QVERIFY(hint.isVisible());
+    QCOMPARE(hint.text(), QStringLiteral("Pause"));
+    alarms.advance(2499);
+    QVERIFY(hint.isVisible());
+    alarms.advance(1);
+    QVERIFY(!hint.isVisible());
 }
 
 void TestSidePanel::homePageAddress_data()

@@ -1,0 +1,42 @@
+// One-shot waits on Qt's timers.
+#include "ui/alarm.h"
+
+#include <QTimer>
+
+namespace ui {
+
+namespace {
+
+class TimerAlarm : public Alarm {
+public:
+    explicit TimerAlarm(std::function<void()> ring)
+    {
+        m_timer.setSingleShot(true);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, std::move(ring));
+    }
+    void start(int ms) override { m_timer.start(ms); }
+    void stop() override { m_timer.stop(); }
+    bool isActive() const override { return m_timer.isActive(); }
+
+private:
+    QTimer m_timer;
+};
+
+class TimerAlarms : public Alarms {
+public:
+    std::unique_ptr<Alarm> make(std::function<void()> ring) override
+    {
+        return std::make_unique<TimerAlarm>(std::move(ring));
+    }
+};
+
+} // namespace
+
+Alarms &Alarms::system()
+{
+    static TimerAlarms alarms;
+    return alarms;
+}
+
+} // namespace ui
