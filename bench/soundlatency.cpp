@@ -11,12 +11,13 @@
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QList>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 #include <algorithm>
@@ -29,6 +30,14 @@
 namespace {
 
 constexpr int Rate = 44100;
+
+// Lets the sound output and the recording run for a while.
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 // A 50 ms tone of 1 kHz at 0.3 of full scale, as a WAVE file for paplay.
 QByteArray markerWave()
@@ -107,7 +116,7 @@ int main(int argc, char **argv)
     if (!parec.waitForStarted(5000))
         return 1;
     // The first second or two of a monitor's recording is unreliable.
-    QTest::qWait(2000);
+    wait(2000);
 
     struct Trial {
         double paplayAt;
@@ -118,10 +127,10 @@ int main(int argc, char **argv)
         Trial t{};
         t.paplayAt = double(clock.nsecsElapsed()) / 1e6;
         QProcess::startDetached(QStringLiteral("paplay"), {QStringLiteral("-d"), sink, marker});
-        QTest::qWait(500);
+        wait(500);
         t.gameAt = double(clock.nsecsElapsed()) / 1e6;
         effects.PlayWave(0);
-        QTest::qWait(700);
+        wait(700);
         done.append(t);
     }
     ::kill(pid_t(parec.processId()), SIGINT);

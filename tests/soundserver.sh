@@ -9,6 +9,9 @@
 #   soundserver.sh down DIR         stops the server only; its socket path stays the same
 #   soundserver.sh up DIR           starts the same server again on the same socket
 #
+# Whoever starts a server owns it: should that process end without stopping it (a test killed
+# by a timeout), a watcher stops it a second later.
+#
 # The sink is called "ci". Clients use PULSE_SERVER=unix:DIR/run/pulse/native with a client.conf
 # that never spawns a server (DIR/client.conf, for PULSE_CLIENTCONFIG). Exits 2 when the server
 # cannot be started here (missing programs), 1 on a failure to start.
@@ -157,8 +160,22 @@ EOF
         stop_pids "$dir/pids"
         exit 1
     fi
+    owner=$PPID
+    (
+        while kill -0 "$owner" 2>/dev/null; do sleep 1; done
+        "$0" stop "$dir"
+    ) >/dev/null 2>&1 </dev/null &
+    echo $! >"$dir/watcher-pid"
     ;;
-stop) stop_pids "$dir/pids" ;;
+stop)
+    if [ -f "$dir/watcher-pid" ]; then
+        watcher=$(cat "$dir/watcher-pid")
+        rm -f "$dir/watcher-pid"
+        [ "$watcher" = "$PPID" ] || kill "$watcher" 2>/dev/null
+    fi
+    stop_pids "$dir/pids"
+    rm -f "$dir/server-pids"
+    ;;
 down) stop_pids "$dir/server-pids" ;;
 up) server_up || { echo "soundserver: $kind did not start again" >&2; exit 1; } ;;
 esac

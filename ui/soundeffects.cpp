@@ -324,6 +324,9 @@ void SoundEffects::PlayWave(int sound)
         device = outputs.first();
     // A fresh sink for every sound: a reused one was seen to cut or drop later sounds.
     m_sink = std::make_unique<QAudioSink>(device, pcm->format);
+    // Room for 300 ms, written at once and kept full: a busy moment of the user-interface thread
+    // cannot let the stream run dry. The sound starts just as soon.
+    m_sink->setBufferSize(pcm->format.bytesForDuration(300000));
     m_output = m_sink->start();
     m_started.start();
     const QAudio::Error error = m_sink->error();

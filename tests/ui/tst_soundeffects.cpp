@@ -12,14 +12,16 @@
 
 #include "assets/catalogue.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
+#include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 #include <algorithm>
@@ -189,6 +191,27 @@ public:
         return to > from ? sum / double(to - from) : 0.0;
     }
     qsizetype frames() const { return m_level.size(); }
+    // The level that all but the loudest 0.5 % of the frames in [from, to) stay under: a steady
+    // tone's peak, which a glitch of a few frames in a busy server does not move.
+    double steadyPeak(qsizetype from, qsizetype to) const
+    {
+        from = std::max<qsizetype>(from, 0);
+        to = std::min(to, m_level.size());
+        if (to <= from)
+            return 0.0;
+        QList<double> levels = m_level.mid(from, to - from);
+        const auto at = levels.begin() + qsizetype(double(levels.size() - 1) * 0.995);
+        std::nth_element(levels.begin(), at, levels.end());
+        return *at;
+    }
+    // The last frame in [from, to) louder than the threshold, or -1.
+    qsizetype lastWithin(qsizetype from, qsizetype to, double threshold) const
+    {
+        for (qsizetype i = std::min(to, m_level.size()) - 1; i >= std::max<qsizetype>(from, 0); --i)
+            if (m_level.at(i) > threshold)
+                return i;
+        return -1;
+    }
     // The first and the last frame louder than the threshold, or -1.
     qsizetype first(double threshold) const
     {
@@ -246,6 +269,8 @@ private slots:
     void withoutAudioServerEverySoundIsSkipped();
 
 private:
+    qsizetype soundStart(const Capture &capture) const;
+
     QString m_dir;
     QString m_kind;
     QProcessEnvironment m_env;
@@ -262,6 +287,24 @@ private:
 bool serverMustRun()
 {
     return ::geteuid() == 0;
+}
+
+// Where a sound begins in a recording. pipewire-pulse 0.3.65 may play one cycle of zero bytes at
+// the very start of a stream, before the stream's first data has reached it: for 8-bit samples
+// that is full negative scale for a few milliseconds. The output writes its first data as the
+// stream opens; the rest is that server's (fixed in 0.3.68), so there it is passed over, and said.
+qsizetype TestSoundEffects::soundStart(const Capture &capture) const
+{
+    const qsizetype onset = capture.first(0.02);
+    if (onset < 0 || m_kind != QLatin1String("pipewire"))
+        return onset;
+    const qsizetype race = capture.lastWithin(onset, onset + CaptureRate * 15 / 1000, 0.9);
+    if (race < 0)
+        return onset;
+    qWarning("the server played %lld frames of full scale before the sound",
+             qlonglong(race - onset + 1));
+    // The resampler takes a few frames to settle from full scale.
+    return race + CaptureRate * 3 / 1000;
 }
 
 void TestSoundEffects::initTestCase()
@@ -383,8 +426,12 @@ void TestSoundEffects::playsAtItsLevelAndLength()
     capture.stop();
 
     // A sample format read wrongly shows as a wrong level, a wrong rate as a wrong length.
-    QVERIFY2(std::abs(capture.peak() - 0.5) < 0.05, qPrintable(QString::number(capture.peak())));
-    const double heard = capture.heard(0.05);
+    const qsizetype start = soundStart(capture);
+    QVERIFY(start >= 0);
+    const qsizetype end = capture.last(0.05);
+    const double level = capture.steadyPeak(start, end + 1);
+    QVERIFY2(std::abs(level - 0.5) < 0.05, qPrintable(QString::number(level)));
+    const double heard = double(end - start + 1) / CaptureRate;
     QVERIFY2(std::abs(heard - 0.4) < 0.08, qPrintable(QString::number(heard)));
 }
 
@@ -486,6 +533,8 @@ void TestSoundEffects::brokenSoundLeavesThePlayingOneAlone()
     QVERIFY2(std::abs(heard - 0.6) < 0.08, qPrintable(QString::number(heard)));
 }
 
+// The box that says so is the one the player sees, and nothing waits for it: the turn that asked
+// for the sound goes on underneath.
 void TestSoundEffects::refusedStartIsReportedOnceAndNeverWaitedFor()
 {
     REQUIRE_SERVER();
@@ -493,27 +542,44 @@ void TestSoundEffects::refusedStartIsReportedOnceAndNeverWaitedFor()
     const QByteArray image =
         riff({chunk("fmt ", fmtBody(1, 2, 4000000, 16)), chunk("data", QByteArray(4000, '\0'))});
     const QByteArray tone = toneWave(44100, 2, 16, 0.3, 0.5);
-    ui::SoundEffects effects({soundOf(image), soundOf(tone)});
-    QStringList reports;
-    effects.setReporter([&](const QString &message) { reports.append(message); });
+    auto effects =
+        std::make_unique<ui::SoundEffects>(QList<assets::Sound>{soundOf(image), soundOf(tone)});
+    const auto boxes = [] {
+        QList<QMessageBox *> shown;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+                shown.append(box);
+        return shown;
+    };
+    // Should a box ever wait for its OK, the watchdog gives it one, and the time shows it.
+    QTimer watchdog;
+    connect(&watchdog, &QTimer::timeout, [&] {
+        for (QMessageBox *box : boxes())
+            box->accept();
+    });
+    watchdog.start(3000);
     Capture capture(m_env);
     QVERIFY(capture.waitUntilRecording());
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer call;
         call.start();
-        effects.PlayWave(0); // returns, never throws
-        QVERIFY(call.elapsed() < 500);
+        effects->PlayWave(0); // returns, never throws
+        QVERIFY2(call.elapsed() < 500, qPrintable(QString::number(call.elapsed())));
     }
     // A refusal changes nothing for the sounds the output does take.
-    effects.PlayWave(1);
+    effects->PlayWave(1);
     QTest::qWait(700);
     capture.stop();
 
-    QCOMPARE(reports.size(), 1);
-    QVERIFY2(reports.first().startsWith(QStringLiteral("Cannot play the sound (error ")),
-             qPrintable(reports.first()));
+    const QList<QMessageBox *> shown = boxes();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first()->windowTitle(), QStringLiteral("Pairlings"));
+    QVERIFY2(shown.first()->text().startsWith(QStringLiteral("Cannot play the sound (error ")),
+             qPrintable(shown.first()->text()));
     QVERIFY2(std::abs(capture.heard(0.05) - 0.3) < 0.08,
              qPrintable(QString::number(capture.heard(0.05))));
+    effects.reset();
+    QVERIFY(boxes().isEmpty());
 }
 
 // The card click is the 8-bit sound: on the server that fills a dry 8-bit stream with zero bytes
@@ -547,9 +613,10 @@ void TestSoundEffects::silenceFollowsTheSound()
     const bool open = effects.isOutputOpen();
     capture.stop();
 
-    const qsizetype start = capture.first(0.02);
+    const qsizetype start = soundStart(capture);
     QVERIFY2(start >= 0, "the sound was not heard");
-    QVERIFY2(std::abs(capture.peak() - level) < 0.1, qPrintable(QString::number(capture.peak())));
+    QVERIFY2(std::abs(capture.peak(start) - level) < 0.1,
+             qPrintable(QString::number(capture.peak(start))));
     // From its end, two seconds of silence.
     const qsizetype after = start + qsizetype((length + 0.01) * CaptureRate);
     QVERIFY(capture.frames() >= after + 2 * CaptureRate - CaptureRate / 5);
@@ -709,7 +776,7 @@ int main(int argc, char **argv)
     qputenv("HOME", home.toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
 
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     TestSoundEffects test(dir.path(), kind);
     return QTest::qExec(&test, argc, argv);
 }
