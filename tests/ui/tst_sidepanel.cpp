@@ -7,6 +7,7 @@
 #include "tests/support/dialogscript.h"
 #include "tests/support/offscreen.h"
 #include "tests/support/programharness.h"
+#include "tests/support/virtualalarms.h"
 #include "ui/alarm.h"
 #include "ui/cardview.h"
 #include "ui/hintwindow.h"
@@ -104,59 +105,6 @@ QRgb rgb(const QColor &c)
 {
     return c.rgb() & 0xffffff;
 }
-
-// Alarms on a virtual clock: they ring only when the test moves the clock on, in the order
-// they fall due.
-class VirtualAlarms : public ui::Alarms {
-public:
-    std::unique_ptr<ui::Alarm> make(std::function<void()> ring) override
-    {
-        return std::make_unique<Virtual>(*this, std::move(ring));
-    }
-    void advance(qint64 ms)
-    {
-        const qint64 end = m_now + ms;
-        for (;;) {
-            auto due = std::min_element(m_alarms.begin(), m_alarms.end(),
-                                        [](const Virtual *a, const Virtual *b) {
-                                            return a->dueAt(INT64_MAX) < b->dueAt(INT64_MAX);
-                                        });
-            if (due == m_alarms.end() || (*due)->dueAt(INT64_MAX) > end)
-                break;
-            m_now = (*due)->dueAt(INT64_MAX);
-            (*due)->ring();
-        }
-        m_now = end;
-    }
-
-private:
-    class Virtual : public ui::Alarm {
-    public:
-        Virtual(VirtualAlarms &clock, std::function<void()> ring)
-            : m_clock(clock), m_ring(std::move(ring))
-        {
-            m_clock.m_alarms.push_back(this);
-        }
-        ~Virtual() override { std::erase(m_clock.m_alarms, this); }
-        void start(int ms) override { m_due = m_clock.m_now + ms; }
-        void stop() override { m_due = -1; }
-        bool isActive() const override { return m_due >= 0; }
-        qint64 dueAt(qint64 never) const { return m_due >= 0 ? m_due : never; }
-        void ring()
-        {
-            m_due = -1;
-            m_ring();
-        }
-
-    private:
-        VirtualAlarms &m_clock;
-        std::function<void()> m_ring;
-        qint64 m_due = -1;
-    };
-
-    std::vector<Virtual *> m_alarms;
-    qint64 m_now = 0;
-};
 
 } // namespace
 
@@ -671,7 +619,7 @@ void TestSidePanel::hintTimesInVirtualTime()
 {
     QFETCH(int, movedAt);
     QFETCH(int, shownAt);
-    VirtualAlarms alarms;
+    testing::VirtualAlarms alarms;
     QWidget owner(nullptr, Qt::FramelessWindowHint);
     owner.resize(200, 100);
     auto *control = new QWidget(&owner);
