@@ -97,17 +97,19 @@ void TestSession::dragBegunInAWaitRunsToItsEndInside()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QWindow *handle = window.windowHandle();
 
-    QElapsedTimer clock;
+    // Read on the wait's own millisecond clock: another clock's rounding could put the wait's
+    // end a millisecond before its time.
+    const game::Clock &clock = session.clock();
     qint64 released = -1;
     QTimer::singleShot(100, [&] { QTest::mousePress(handle, Qt::LeftButton, {}, {150, 100}); });
     QTimer::singleShot(150, [&] { QTest::mouseMove(handle, {170, 110}); });
+    const quint32 start = clock.tickCount();
     QTimer::singleShot(releaseAt, [&] {
         QTest::mouseRelease(handle, Qt::LeftButton, {}, {150, 100});
-        released = clock.elapsed();
+        released = quint32(clock.tickCount() - start);
     });
-    clock.start();
     session.Delay(ms);
-    const qint64 returned = clock.elapsed();
+    const qint64 returned = quint32(clock.tickCount() - start);
     QVERIFY2(released >= 0, "the wait returned in the middle of the drag");
     QVERIFY(returned >= std::max<qint64>(ms, released));
     QCOMPARE(window.pos(), QPoint(120, 110));
