@@ -3,8 +3,8 @@
 // with a card face up. Run it in a throw-away HOME: the main window opens the player's store.
 // Prints one line per batch: turn_us <µs per turn> window_us <µs per whole window>.
 #include "game/game.h"
-#include "ui/cardview.h"
-#include "ui/program.h"
+#include "ui/controls/cardview.h"
+#include "ui/app/program.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -6,7 +6,7 @@
 // starts each kind in turn); prints one line per trial: "game_ms G paplay_ms P".
 // Usage: bench_soundlatency TRIALS SINK
 #include "assets/catalogue.h"
-#include "ui/soundeffects.h"
+#include "ui/platform/soundeffects.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,6 +1,6 @@
 // Processor time of the wait after a mismatch: the session's Delay(1000), which must sleep
 // between events rather than spin. Prints one line per run: wait_cpu_ms <ms> wall_ms <ms>.
-#include "ui/session.h"
+#include "ui/platform/session.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

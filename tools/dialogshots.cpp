@@ -1,7 +1,7 @@
 // Pictures of the dialogs that only the end of a game opens (the name entry, the unicorn bonus and
 // the game-won notice), each drawn over the real main window as the player would see it.
 // Usage: dialogshots OUTPUT-DIR   (on the offscreen platform, in a throw-away home)
-#include "ui/program.h"
+#include "ui/app/program.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-// The whole program for tests, built as ui/main.cpp builds it.
+// The whole program for tests, built as ui/app/main.cpp builds it.
 #pragma once
 
 #include "tests/support/sound.h"
 #include "tests/support/virtualworld.h"
-#include "ui/program.h"
+#include "ui/app/program.h"
 
 #include <QList>
 #include <QUrl>

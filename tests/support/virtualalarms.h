@@ -1,7 +1,7 @@
 // Alarms on a virtual clock, for tests of what the user-interface times (hints and the like).
 #pragma once
 
-#include "ui/alarm.h"
+#include "ui/platform/alarm.h"
 
 #include <QtGlobal>
 

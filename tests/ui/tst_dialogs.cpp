@@ -2,12 +2,12 @@
 // kept between showings, placement, the labels the callers fill, the name box and the About box,
 // and the skin of every window, cut to its shape.
 #include "assets/catalogue.h"
-#include "ui/dialogs.h"
-#include "ui/nameedit.h"
-#include "ui/readonlytextbox.h"
-#include "ui/session.h"
-#include "ui/shadowlabel.h"
-#include "ui/skin.h"
+#include "ui/windows/dialogs.h"
+#include "ui/controls/nameedit.h"
+#include "ui/controls/readonlytextbox.h"
+#include "ui/platform/session.h"
+#include "ui/controls/shadowlabel.h"
+#include "ui/controls/skin.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -12,11 +12,11 @@
 #include "tests/support/offscreen.h"
 #include "tests/support/programharness.h"
 #include "tests/support/watchdog.h"
-#include "ui/cardview.h"
-#include "ui/imagebutton.h"
-#include "ui/picturecontrol.h"
-#include "ui/program.h"
-#include "ui/session.h"
+#include "ui/controls/cardview.h"
+#include "ui/controls/imagebutton.h"
+#include "ui/controls/picturecontrol.h"
+#include "ui/app/program.h"
+#include "ui/platform/session.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,9 +2,9 @@
 // drag of the window begun in a wait holds it, and an end asked for in the middle of a judgement
 // lets the judgement finish first. And the one-second timer's seconds are whole.
 #include "assets/catalogue.h"
-#include "ui/session.h"
-#include "ui/skin.h"
-#include "ui/timer1.h"
+#include "ui/platform/session.h"
+#include "ui/controls/skin.h"
+#include "ui/platform/timer1.h"
 
 #include <QApplication>
 #include <QDialog>

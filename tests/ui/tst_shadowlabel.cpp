@@ -1,7 +1,7 @@
 // The shadowed label: its size follows its text, which edge it keeps, the shadow under the text,
 // the transparent ground, per-line alignment and the access character.
-#include "ui/fonts.h"
-#include "ui/shadowlabel.h"
+#include "ui/controls/fonts.h"
+#include "ui/controls/shadowlabel.h"
 
 #include <QFontMetrics>
 #include <QTest>

@@ -8,7 +8,7 @@
 //
 // Qt connects to a sound server once per process, so each server, and the case without one, runs
 // this same program again as a child with the server's address in its environment.
-#include "ui/soundeffects.h"
+#include "ui/platform/soundeffects.h"
 
 #include "assets/catalogue.h"
 

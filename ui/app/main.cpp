@@ -1,8 +1,8 @@
 // Pairlings: a memory card game for young children.
-#include "ui/commandline.h"
-#include "ui/program.h"
+#include "ui/platform/commandline.h"
+#include "ui/app/program.h"
 #ifdef PAIRLINGS_SCRIPTED_INPUT
-#include "ui/scriptedinput.h"
+#include "ui/app/scriptedinput.h"
 #endif
 
 #include <QApplication>

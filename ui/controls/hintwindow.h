@@ -3,7 +3,7 @@
 // the mouse through, so it never gets in the way of the click the player is about to make.
 #pragma once
 
-#include "ui/alarm.h"
+#include "ui/platform/alarm.h"
 
 #include <QBitmap>
 #include <QHash>

@@ -1,5 +1,5 @@
 // Runs a task once, right after a widget's first paint.
-#include "ui/firstframe.h"
+#include "ui/platform/firstframe.h"
 
 #include <QEvent>
 #include <QTimer>

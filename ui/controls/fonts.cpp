@@ -1,5 +1,5 @@
 // The fonts of the dialogs.
-#include "ui/fonts.h"
+#include "ui/controls/fonts.h"
 
 namespace ui::fonts {
 

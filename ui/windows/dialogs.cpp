@@ -1,13 +1,13 @@
 // The seven dialogs.
-#include "ui/dialogs.h"
+#include "ui/windows/dialogs.h"
 
 #include "assets/catalogue.h"
 #include "store/settings.h"
-#include "ui/fonts.h"
-#include "ui/nameedit.h"
-#include "ui/readonlytextbox.h"
-#include "ui/shadowlabel.h"
-#include "ui/skin.h"
+#include "ui/controls/fonts.h"
+#include "ui/controls/nameedit.h"
+#include "ui/controls/readonlytextbox.h"
+#include "ui/controls/shadowlabel.h"
+#include "ui/controls/skin.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

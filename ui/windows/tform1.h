@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/game.h"
-#include "ui/session.h"
+#include "ui/platform/session.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 // The command line and the display check, both before the application object exists: creating
 // QApplication without a display ends the process in an abort, with a page of advice about
 // reinstalling that does not help anyone.
-#include "ui/commandline.h"
+#include "ui/platform/commandline.h"
 
 #include <QByteArray>
 #include <QCommandLineParser>

@@ -1,8 +1,8 @@
 // The card control: shows the state of one card and turns clicks into calls on it.
-#include "ui/cardview.h"
+#include "ui/controls/cardview.h"
 
 #include "assets/catalogue.h"
-#include "ui/session.h"
+#include "ui/platform/session.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 // The sound output: plays one WAVE image of the sound list at a time, straight from the
 // embedded bytes, without ever making the game wait.
-#include "ui/soundeffects.h"
+#include "ui/platform/soundeffects.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The program's session: the clock, the waits, modal showing, the error box and a clean end.
-#include "ui/session.h"
+#include "ui/platform/session.h"
 
-#include "ui/skin.h"
+#include "ui/controls/skin.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

@@ -1,13 +1,13 @@
 // The program put together.
-#include "ui/program.h"
+#include "ui/app/program.h"
 
 #include "assets/catalogue.h"
 #include "store/platformerror.h"
 #include "store/settings.h"
-#include "ui/firstframe.h"
-#include "ui/skin.h"
-#include "ui/soundeffects.h"
-#include "ui/timer1.h"
+#include "ui/platform/firstframe.h"
+#include "ui/controls/skin.h"
+#include "ui/platform/soundeffects.h"
+#include "ui/platform/timer1.h"
 
 #include <QApplication>
 #include <QDesktopServices>

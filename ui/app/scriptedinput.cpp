@@ -1,5 +1,5 @@
 // Scripted input: commands on standard input turned into the window system's own events.
-#include "ui/scriptedinput.h"
+#include "ui/app/scriptedinput.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

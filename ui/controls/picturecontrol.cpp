@@ -1,5 +1,5 @@
 // A picture control: shows one picture at its natural size.
-#include "ui/picturecontrol.h"
+#include "ui/controls/picturecontrol.h"
 
 #include <QMouseEvent>
 #include <QPainter>

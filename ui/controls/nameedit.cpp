@@ -1,5 +1,5 @@
 // A one-line edit box with a limit on typing only.
-#include "ui/nameedit.h"
+#include "ui/controls/nameedit.h"
 
 #include <QFocusEvent>
 #include <QValidator>

@@ -1,14 +1,14 @@
 // The main window: the board, the side panel and the two small window buttons.
-#include "ui/tform1.h"
+#include "ui/windows/tform1.h"
 
 #include "assets/catalogue.h"
-#include "ui/cardview.h"
-#include "ui/fonts.h"
-#include "ui/hintwindow.h"
-#include "ui/imagebutton.h"
-#include "ui/picturecontrol.h"
-#include "ui/skin.h"
-#include "ui/timer1.h"
+#include "ui/controls/cardview.h"
+#include "ui/controls/fonts.h"
+#include "ui/controls/hintwindow.h"
+#include "ui/controls/imagebutton.h"
+#include "ui/controls/picturecontrol.h"
+#include "ui/controls/skin.h"
+#include "ui/platform/timer1.h"
 
 #include <QCloseEvent>
 #include <QScreen>

@@ -1,5 +1,5 @@
 // The one-second timer behind the bonus countdown.
-#include "ui/timer1.h"
+#include "ui/platform/timer1.h"
 
 namespace ui {
 

@@ -1,15 +1,15 @@
 // The program put together: the session, the sound output, the one-second timer, the game, the
-// main window and the seven dialogs, each handed what it needs. ui/main.cpp builds one; the tests,
+// main window and the seven dialogs, each handed what it needs. ui/app/main.cpp builds one; the tests,
 // the screenshot tool and the benchmarks build the same, with their own parts where they need
 // them. Nothing here is reachable but through this object.
 #pragma once
 
 #include "game/game.h"
 #include "store/regini.h"
-#include "ui/dialogs.h"
-#include "ui/homepage.h"
-#include "ui/session.h"
-#include "ui/tform1.h"
+#include "ui/windows/dialogs.h"
+#include "ui/platform/homepage.h"
+#include "ui/platform/session.h"
+#include "ui/windows/tform1.h"
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,5 @@
 // The skin of a window: picture, shape and dragging.
-#include "ui/skin.h"
+#include "ui/controls/skin.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

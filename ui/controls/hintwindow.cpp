@@ -1,5 +1,5 @@
 // The hint window: shape, shadow, placement and timing of the hints.
-#include "ui/hintwindow.h"
+#include "ui/controls/hintwindow.h"
 
 #include <QApplication>
 #include <QEnterEvent>

@@ -1,5 +1,5 @@
 // One-shot waits on Qt's timers.
-#include "ui/alarm.h"
+#include "ui/platform/alarm.h"
 
 #include <QTimer>
 

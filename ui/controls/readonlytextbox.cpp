@@ -1,5 +1,5 @@
 // A read-only text box.
-#include "ui/readonlytextbox.h"
+#include "ui/controls/readonlytextbox.h"
 
 #include <QApplication>
 #include <QPainter>

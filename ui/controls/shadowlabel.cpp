@@ -1,5 +1,5 @@
 // A shadowed label.
-#include "ui/shadowlabel.h"
+#include "ui/controls/shadowlabel.h"
 
 #include <QEvent>
 #include <QFontMetrics>

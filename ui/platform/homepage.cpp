@@ -1,5 +1,5 @@
 // The home page address check.
-#include "ui/homepage.h"
+#include "ui/platform/homepage.h"
 
 #include <QRegularExpression>
 

@@ -1,5 +1,5 @@
 // An image button: faces, hover face, and pointer handling by the face's opaque pixels.
-#include "ui/imagebutton.h"
+#include "ui/controls/imagebutton.h"
 
 #include <QCursor>
 #include <QGuiApplication>
