@@ -682,16 +682,17 @@ void TestSoundEffects::clicksNeverPop()
     ui::SoundEffects effects(assets::Catalogue::instance().hangok());
     Capture capture(m_env);
     QVERIFY(capture.waitUntilRecording());
-    int heard = 0;
     for (int i = 0; i < 40; ++i) {
         const qsizetype from = capture.frames();
         effects.PlayWave(0);
-        if (capture.waitForQuiet(0.05, from))
-            ++heard;
+        // A stream that buzzes on never falls quiet.
+        QVERIFY2(capture.waitForQuiet(0.05, from),
+                 qPrintable(QStringLiteral("click %1 not heard out, peak %2")
+                                .arg(i + 1)
+                                .arg(capture.peak(from))));
     }
     capture.stop();
 
-    QCOMPARE(heard, 40);
     const qsizetype run = capture.longestRun(0.5);
     QVERIFY2(run == 0, qPrintable(QStringLiteral("%1 frames in a row above half scale, peak %2")
                                       .arg(run)
