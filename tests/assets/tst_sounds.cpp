@@ -159,7 +159,8 @@ void TestSounds::fiveSitAtOneLoudness()
 {
     QStringList levels;
     double quietest = 0, loudest = -1000;
-    for (const assets::Sound &sound : assets::Catalogue::instance().hangok()) {
+    const assets::Catalogue catalogue;
+    for (const assets::Sound &sound : catalogue.hangok()) {
         const Wave w = readWave(sound);
         QVERIFY2(w.problem.isEmpty(), qPrintable(w.problem));
         const QList<double> s = samples(w);

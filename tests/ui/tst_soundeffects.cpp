@@ -680,7 +680,8 @@ void TestSoundEffects::silenceFollowsTheSound()
 void TestSoundEffects::clicksNeverPop()
 {
     REQUIRE_SERVER();
-    ui::SoundEffects effects(assets::Catalogue::instance().hangok());
+    const assets::Catalogue catalogue;
+    ui::SoundEffects effects(catalogue.hangok());
     Capture capture(m_env);
     QVERIFY(capture.waitUntilRecording());
     for (int i = 0; i < 40; ++i) {
