@@ -198,10 +198,11 @@ private:
 
     void reconnect()
     {
-        // A server reached some other way gets a try every two seconds instead.
+        // A server whose socket cannot be checked (reached some other way) gets a try every two
+        // seconds instead: m_retriesUnchecked counts the retries that skipped it.
         const Reachable reachable = soundServerReachable();
         if (reachable == Reachable::No ||
-            (reachable == Reachable::Unknown && ++m_blindTicks % 8 != 0))
+            (reachable == Reachable::Unknown && ++m_retriesUnchecked % 8 != 0))
             return;
         for (qsizetype i = m_lost.size() - 1; i >= 0; --i) {
             QObject *link = m_lost.at(i);
@@ -217,7 +218,7 @@ private:
     QList<QPointer<QObject>> m_known;
     QList<QPointer<QObject>> m_lost;
     QTimer m_retry;
-    int m_blindTicks = 0;
+    int m_retriesUnchecked = 0;
 };
 
 std::optional<WavePcm> parseWave(const char *data, qsizetype size)
@@ -282,7 +283,7 @@ SoundEffects::SoundEffects(QList<assets::Sound> sounds, QObject *parent)
 SoundEffects::~SoundEffects()
 {
     stop();
-    delete m_box;
+    delete m_errorBox;
 }
 
 void SoundEffects::setReporter(Reporter report)
@@ -408,12 +409,12 @@ void SoundEffects::showRefusal(const QString &message)
     for (QWidget *w : QApplication::topLevelWidgets())
         if (!over && w->isVisible() && !w->isMinimized())
             over = w;
-    delete m_box;
-    m_box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Pairlings"), message,
-                            QMessageBox::Ok, over);
-    m_box->setAttribute(Qt::WA_DeleteOnClose);
-    m_box->setWindowModality(Qt::ApplicationModal);
-    m_box->show();
+    delete m_errorBox;
+    m_errorBox = new QMessageBox(QMessageBox::Critical, QStringLiteral("Pairlings"), message,
+                                 QMessageBox::Ok, over);
+    m_errorBox->setAttribute(Qt::WA_DeleteOnClose);
+    m_errorBox->setWindowModality(Qt::ApplicationModal);
+    m_errorBox->show();
 }
 
 } // namespace ui

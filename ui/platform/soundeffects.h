@@ -82,7 +82,7 @@ private:
     QTimer m_feedTimer;
     bool m_refusalReported = false;
     Reporter m_report;
-    QPointer<QMessageBox> m_box;
+    QPointer<QMessageBox> m_errorBox;
 };
 
 } // namespace ui
