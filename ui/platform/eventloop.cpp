@@ -41,6 +41,11 @@ EventLoop::EventLoop(QObject *parent)
 {
 }
 
+EventLoop::EventLoop(const game::Clock &clock, QObject *parent) : EventLoop(parent)
+{
+    m_time = &clock;
+}
+
 void EventLoop::enterNested()
 {
     ++m_nestedLoops;
@@ -69,9 +74,9 @@ bool EventLoop::dragging()
 void EventLoop::Delay(qint32 ms)
 {
     enterNested();
-    const quint32 start = m_clock.tickCount();
+    const quint32 start = m_time->tickCount();
     // Differences of the wrapping millisecond count stay right across its wrap.
-    auto left = [&] { return qint64(ms) - qint64(quint32(m_clock.tickCount() - start)); };
+    auto left = [&] { return qint64(ms) - qint64(quint32(m_time->tickCount() - start)); };
     // A timer at the deadline wakes the blocking wait below; in between the processor sleeps
     // until an event arrives. The deadline is measured, so neither an early wake-up nor a dialog
     // opened meanwhile can end the wait before its time.
