@@ -265,12 +265,6 @@ QRegion regionFromData(const QByteArray &block)
     return region;
 }
 
-const Catalogue &Catalogue::instance()
-{
-    static const Catalogue catalogue;
-    return catalogue;
-}
-
 Picture Catalogue::picture(const QString &stem, bool transparent, bool skin)
 {
     auto data = std::make_unique<Picture::Data>();

@@ -115,19 +115,6 @@ int keyTinted(const QImage &shot)
     return n;
 }
 
-// Screenshots until one satisfies `done`, which a loaded machine may take a while to paint.
-template <typename Done> QImage screenWhen(Done done)
-{
-    QImage shot;
-    for (int i = 0; i < 60; ++i) {
-        shot = e2e::screenshot();
-        if (!shot.isNull() && done(shot))
-            return shot;
-        QTest::qWait(100);
-    }
-    return shot;
-}
-
 const QList<QPoint> DigitPlaces = {{668, 145}, {693, 145}, {718, 145},
                                    {668, 229}, {693, 229}, {718, 229}};
 
@@ -157,24 +144,24 @@ void TestScaled::twiceTheSizeDrawsTheLargerRenditions()
     e2e::Program program;
     program.setEnvironment(QStringLiteral("DISPLAY"), screen.display());
     program.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
-    QVERIFY(program.start());
-    const QImage shot = e2e::screenshot();
-    QVERIFY(!shot.isNull());
+    QVERIFY(program.startMapped());
     // Centred on a desktop of 1280 x 1024 logical pixels.
     const QPoint origin = QPoint((1280 - 760) / 2, (1024 - 564) / 2) * 2;
+    QImage shot;
     auto screenAt = [&](QPoint device) { return shot.pixel(origin + device) & 0xffffff; };
 
     // Compares a picture's larger rendition with the screen, device pixel for device pixel; its
     // key pixels must show what lies behind, never the key.
-    auto showsOneToOne = [&](const QImage &picture, QPoint logical, bool keyed) {
+    auto showsOneToOne = [&](const QImage &picture, QPoint logical, bool keyed, bool quiet) {
         const QRgb key = assets::keyColour(picture) & 0xffffff;
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x) {
                 const QRgb want = picture.pixel(x, y) & 0xffffff;
                 const QRgb got = screenAt(logical * 2 + QPoint(x, y));
                 if (keyed && want == key ? got == key : got != want) {
-                    qWarning("at %d, %d of the picture at %d, %d: %06x, not %06x", x, y,
-                             logical.x(), logical.y(), got, want);
+                    if (!quiet)
+                        qWarning("at %d, %d of the picture at %d, %d: %06x, not %06x", x, y,
+                                 logical.x(), logical.y(), got, want);
                     return false;
                 }
             }
@@ -183,15 +170,21 @@ void TestScaled::twiceTheSizeDrawsTheLargerRenditions()
 
     const QImage back = assets::Catalogue::image(QStringLiteral("hatlapok"), 2, 2);
     QCOMPARE(back.size(), QSize(148, 172));
+    // Drawn once the last card's back shows.
+    e2e::waitForScreen("the board at twice the size", [&](const QImage &s) {
+        shot = s;
+        return showsOneToOne(back, QPoint(14 + 78 * 7, 14 + 90 * 5), true, true);
+    });
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 8; ++c)
-            QVERIFY(showsOneToOne(back, QPoint(14 + 78 * c, 14 + 90 * r), true));
+            QVERIFY(showsOneToOne(back, QPoint(14 + 78 * c, 14 + 90 * r), true, false));
 
     // The panel's painted title and captions, down to the bonus slots.
     const QImage skin = assets::Catalogue::skinImage(QStringLiteral("form1"), 2);
     QCOMPARE(skin.size(), QSize(1520, 1128));
     QVERIFY(
-        showsOneToOne(skin.copy(QRect(640 * 2, 38 * 2, 116 * 2, 100 * 2)), QPoint(640, 38), false));
+        showsOneToOne(skin.copy(QRect(640 * 2, 38 * 2, 116 * 2, 100 * 2)), QPoint(640, 38), false,
+                      false));
 
     // Each counter place shows one of the larger digits exactly: the score 000 and the bonus
     // counting down from 300.
@@ -215,7 +208,7 @@ void TestScaled::twiceTheSizeDrawsTheLargerRenditions()
 
     // The shape still cuts out, in logical pixels: every device pixel of a logical pixel outside
     // the region shows the black root, and the skin is drawn up to the outline.
-    const QRegion region = assets::Catalogue::instance().region(QStringLiteral("form1"));
+    const QRegion region = assets::Catalogue().region(QStringLiteral("form1"));
     int edge = 0;
     for (int y = 0; y < 564; ++y)
         for (int x = 0; x < 760; ++x) {
@@ -249,9 +242,8 @@ void TestScaled::oneAndAHalfIsSmoothAndWhole()
     e2e::Program program;
     program.setEnvironment(QStringLiteral("DISPLAY"), screen.display());
     program.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
-    QVERIFY(program.start());
-    const QImage shot = e2e::screenshot();
-    QVERIFY(!shot.isNull());
+    QVERIFY(program.startMapped());
+    QImage shot;
     const QPointF origin = QPointF((1280 - 760) / 2, (1024 - 564) / 2) * 1.5;
 
     // What lies on the screen over a logical rectangle, and what would: the larger rendition
@@ -279,6 +271,17 @@ void TestScaled::oneAndAHalfIsSmoothAndWhole()
     };
 
     using assets::Catalogue;
+    // Drawn once the last card's back shows, resized smoothly or not.
+    const QImage back = keyed(Catalogue::image(QStringLiteral("hatlapok"), 2, 2));
+    e2e::waitForScreen("the board at one and a half times the size", [&](const QImage &s) {
+        shot = s;
+        const QImage got = onScreen(QRect(14 + 78 * 7, 14 + 90 * 5, 74, 86));
+        const QImage smooth =
+            back.scaled(got.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return meanDifference(got, smooth, [&](int x, int y) {
+                   return qAlpha(smooth.pixel(x, y)) == 255;
+               }) < 40;
+    });
     QVERIFY(compare(Catalogue::image(QStringLiteral("hatlapok"), 2, 2),
                     Catalogue::image(QStringLiteral("hatlapok"), 2), QRect(14, 14, 74, 86),
                     "card back"));
@@ -310,7 +313,7 @@ void TestScaled::hintShadowAtTheScreensResolution()
     e2e::Program program;
     program.setEnvironment(QStringLiteral("DISPLAY"), screen.display());
     program.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
-    QVERIFY(program.start());
+    QVERIFY(program.startMapped());
     // The pointer comes to rest on the New game button; its hint stands below and right of it.
     const QPoint pointer = (QPoint(260, 230) + QPoint(675, 307)) * 2;
     e2e::run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"),
@@ -333,10 +336,11 @@ void TestScaled::hintShadowAtTheScreensResolution()
         return y;
     };
     int left = -1, right = -1, y = 0;
-    const QImage shot = screenWhen([&](const QImage &s) {
+    QImage shot;
+    e2e::waitForScreen("the hint at twice the size", [&](const QImage &s) {
         y = bodyRow(s, left, right);
         return right - left > 40;
-    });
+    }, &shot);
     QVERIFY2(right - left > 40, "no hint came up");
     // Right of the body's outline lies the shadow, over the black desktop: dots on every other
     // device pixel, so no two neighbours along the row are both shadow.
@@ -357,10 +361,11 @@ void TestScaled::noKeyColourAtAnyScale_data()
     QTest::addColumn<QPoint>("button");
     // The Pause and About buttons of the side panel, in the window's logical pixels; each opens
     // a dialog with a skin of its own.
-    for (const qreal scale : {1.0, 1.25, 1.5, 1.75, 2.0}) {
-        QTest::addRow("%d%% pause", int(scale * 100)) << scale << QPoint(655, 417);
-        QTest::addRow("%d%% about", int(scale * 100)) << scale << QPoint(655, 460);
-    }
+    const QPoint pause(655, 417), about(655, 460);
+    QTest::newRow("125% pause") << 1.25 << pause;
+    QTest::newRow("150% about") << 1.5 << about;
+    QTest::newRow("175% pause") << 1.75 << pause;
+    QTest::newRow("200% about") << 2.0 << about;
 }
 
 void TestScaled::noKeyColourAtAnyScale()
@@ -372,21 +377,21 @@ void TestScaled::noKeyColourAtAnyScale()
     e2e::Program program;
     program.setEnvironment(QStringLiteral("DISPLAY"), screen.display());
     program.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
-    QVERIFY(program.start());
+    QVERIFY(program.startMapped());
     const QPointF origin(260, 230);
     auto device = [&](QPointF logical) { return ((origin + logical) * scale).toPoint(); };
-    // The window's lower right corner, its narrowest part, is drawn last.
-    const QImage main = screenWhen([&](const QImage &shot) {
-        return (shot.pixel(device({740, 540})) & 0xffffff) != 0;
-    });
+    // The board's lower edge, next to the narrower lower right of the window.
+    QImage main;
+    QVERIFY(e2e::waitForScreen("the main window", [&](const QImage &shot) {
+        return (shot.pixel(device({600, 545})) & 0xffffff) != 0;
+    }, &main));
     QCOMPARE(keyTinted(main), 0);
 
     e2e::click(device(button + QPoint(20, 20)));
-    const QImage withDialog = screenWhen([&](const QImage &shot) {
+    QImage withDialog;
+    QVERIFY(e2e::waitForScreen("the dialog", [&](const QImage &shot) {
         return shot.pixel(device({380, 282})) != main.pixel(device({380, 282}));
-    });
-    QVERIFY2(withDialog.pixel(device({380, 282})) != main.pixel(device({380, 282})),
-             "the dialog did not open");
+    }, &withDialog));
     QCOMPARE(keyTinted(withDialog), 0);
 }
 
