@@ -50,7 +50,7 @@ HintWindow::HintWindow(QWidget *owner, Alarms &alarms)
       m_fallAsleepDelay(style()->styleHint(QStyle::SH_ToolTip_FallAsleepDelay, nullptr, owner)),
       m_wakeUpTimer(alarms.make([this] { wakeUp(); })), m_hideTimer(alarms.make([this] {
           hideHint();
-          m_spent = true;
+          m_doneUntilPointerLeaves = true;
       })),
       m_fallAsleepTimer(alarms.make([] {}))
 {
@@ -215,9 +215,9 @@ void HintWindow::pointerOn(QWidget *control, QPoint global)
 {
     if (control != m_control) {
         m_control = control;
-        m_spent = false;
+        m_doneUntilPointerLeaves = false;
     }
-    if (m_spent || isVisible())
+    if (m_doneUntilPointerLeaves || isVisible())
         return;
     // The pointer must rest: every movement starts the wait again.
     m_pointer = global;
@@ -232,12 +232,12 @@ void HintWindow::pointerOff(QWidget *control)
         m_fallAsleepTimer->start(m_fallAsleepDelay);
     hideHint();
     m_control = nullptr;
-    m_spent = false;
+    m_doneUntilPointerLeaves = false;
 }
 
 void HintWindow::wakeUp()
 {
-    if (!m_control || !m_control->isVisible() || m_spent)
+    if (!m_control || !m_control->isVisible() || m_doneUntilPointerLeaves)
         return;
     showHint(m_hints.value(m_control), m_pointer);
 }
@@ -262,7 +262,7 @@ bool HintWindow::eventFilter(QObject *watched, QEvent *event)
         if (control == m_control || !m_control) {
             m_control = control;
             hideHint();
-            m_spent = true;
+            m_doneUntilPointerLeaves = true;
         }
         break;
     case QEvent::Leave:
