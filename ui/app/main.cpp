@@ -1,6 +1,7 @@
 // Pairlings: a memory card game for young children.
-#include "ui/platform/commandline.h"
 #include "ui/app/program.h"
+#include "ui/platform/commandline.h"
+#include "ui/platform/language.h"
 #ifdef PAIRLINGS_SCRIPTED_INPUT
 #include "ui/app/scriptedinput.h"
 #endif
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
         return *status;
     QApplication app(argc, argv);
     ui::Program::describeApplication();
+    ui::installTranslations(ui::runLanguage());
     ui::Program program;
     program.showAtStart();
 #ifdef PAIRLINGS_SCRIPTED_INPUT

@@ -44,17 +44,19 @@ QString errorText(QAudio::Error error)
 {
     switch (error) {
     case QAudio::OpenError:
-        return QStringLiteral("the audio output could not be opened");
+        return QCoreApplication::translate("ui::SoundEffects",
+                                           "the audio output could not be opened");
     case QAudio::IOError:
-        return QStringLiteral("the audio output could not be written to");
+        return QCoreApplication::translate("ui::SoundEffects",
+                                           "the audio output could not be written to");
     case QAudio::UnderrunError:
-        return QStringLiteral("the audio output ran out of data");
+        return QCoreApplication::translate("ui::SoundEffects", "the audio output ran out of data");
     case QAudio::FatalError:
-        return QStringLiteral("the audio output failed");
+        return QCoreApplication::translate("ui::SoundEffects", "the audio output failed");
     case QAudio::NoError:
         break;
     }
-    return QStringLiteral("unknown error");
+    return QCoreApplication::translate("ui::SoundEffects", "unknown error");
 }
 
 enum class Reachable { No, Yes, Unknown };
@@ -338,7 +340,8 @@ void SoundEffects::PlayWave(int sound)
             return;
         }
         if (!std::exchange(m_refusalReported, true) && m_report)
-            m_report(QStringLiteral("Cannot play the sound (error %1: %2)")
+            m_report(QCoreApplication::translate("ui::SoundEffects",
+                                                 "Cannot play the sound (error %1: %2)")
                          .arg(int(error))
                          .arg(errorText(error)));
         return;
