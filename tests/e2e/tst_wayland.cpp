@@ -175,8 +175,8 @@ private:
     QProcess m_process;
 };
 
-// The real program on that compositor, in a home of its own, driven through the scripted input
-// that test builds offer on standard input.
+// The game on that compositor, in a home of its own, driven through the scripted program's input
+// on its standard input.
 class Program {
 public:
     explicit Program(const Weston &weston)
@@ -187,7 +187,6 @@ public:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
         env.insert(QStringLiteral("PULSE_SERVER"), m_home.filePath(QStringLiteral("no-pulse")));
-        env.insert(QStringLiteral("PAIRLINGS_SCRIPTED_INPUT"), QStringLiteral("1"));
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.setReadChannel(QProcess::StandardOutput);
@@ -202,7 +201,7 @@ public:
 
     bool start()
     {
-        m_process.start(QStringLiteral(PAIRLINGS_BINARY), {});
+        m_process.start(QStringLiteral(PAIRLINGS_SCRIPTED_BINARY), {});
         return m_process.waitForStarted(10000) &&
                QTest::qWaitFor([this] { return ask(QStringLiteral("visible Form1")) == u"yes"; },
                                10000);

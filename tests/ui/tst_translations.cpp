@@ -1,6 +1,7 @@
 // The game in each of its languages: which language a desktop gets, that the build has every
 // language it ships, and that every translated text fits its control and the dialog's skin as the
 // English does, measured with the controls' own fonts.
+#include "assets/catalogue.h"
 #include "ui/controls/nameedit.h"
 #include "ui/controls/readonlytextbox.h"
 #include "ui/controls/shadowlabel.h"
@@ -27,16 +28,17 @@ constexpr int ButtonPadding = 10;
 // A text stays this far inside the dialog's panel and off any other control.
 constexpr int Clearance = 3;
 
-std::vector<std::unique_ptr<ui::SkinnedDialog>> makeDialogs(QWidget *mainWindow)
+std::vector<std::unique_ptr<ui::SkinnedDialog>> makeDialogs(QWidget *mainWindow,
+                                                            const assets::Catalogue &catalogue)
 {
     std::vector<std::unique_ptr<ui::SkinnedDialog>> all;
-    all.push_back(std::make_unique<ui::TForm2>(mainWindow));
-    all.push_back(std::make_unique<ui::TForm3>(mainWindow));
-    all.push_back(std::make_unique<ui::TForm4>(mainWindow));
-    all.push_back(std::make_unique<ui::TForm5>(mainWindow));
-    all.push_back(std::make_unique<ui::TForm6>(mainWindow));
-    all.push_back(std::make_unique<ui::TForm7>(mainWindow));
-    all.push_back(std::make_unique<ui::TForm9>(mainWindow));
+    all.push_back(std::make_unique<ui::TForm2>(mainWindow, catalogue));
+    all.push_back(std::make_unique<ui::TForm3>(mainWindow, catalogue));
+    all.push_back(std::make_unique<ui::TForm4>(mainWindow, catalogue));
+    all.push_back(std::make_unique<ui::TForm5>(mainWindow, catalogue));
+    all.push_back(std::make_unique<ui::TForm6>(mainWindow, catalogue));
+    all.push_back(std::make_unique<ui::TForm7>(mainWindow, catalogue));
+    all.push_back(std::make_unique<ui::TForm9>(mainWindow, catalogue));
     return all;
 }
 
@@ -145,10 +147,11 @@ void TestTranslations::textsFitTheirControls_data()
 void TestTranslations::textsFitTheirControls()
 {
     QFETCH(QString, language);
+    const assets::Catalogue catalogue;
     QWidget mainWindow;
     mainWindow.resize(760, 564);
     QMap<QString, int> englishLines;
-    for (const auto &dialog : makeDialogs(&mainWindow))
+    for (const auto &dialog : makeDialogs(&mainWindow, catalogue))
         for (const auto *label : dialog->findChildren<ui::ShadowLabel *>())
             englishLines[describe(*label)] = int(label->text().count(u'\n')) + 1;
 
@@ -157,7 +160,7 @@ void TestTranslations::textsFitTheirControls()
         QVERIFY(translator.load(QStringLiteral("pairlings_") + language, QStringLiteral(":/i18n")));
         QVERIFY(QCoreApplication::installTranslator(&translator));
     }
-    for (const auto &dialog : makeDialogs(&mainWindow)) {
+    for (const auto &dialog : makeDialogs(&mainWindow, catalogue)) {
         // Shown, so that the text box has laid out its scroll bar and its page.
         dialog->show();
         labelsFit(*dialog, englishLines);

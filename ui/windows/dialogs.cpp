@@ -46,13 +46,13 @@ protected:
 
 } // namespace
 
-SkinnedDialog::SkinnedDialog(const QString &form, const QString &title, QWidget *mainWindow)
+SkinnedDialog::SkinnedDialog(const QString &form, const QString &title, QWidget *mainWindow,
+                             const assets::Catalogue &catalogue)
     : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint), m_mainWindow(mainWindow)
 {
     setObjectName(form);
     setWindowTitle(title);
     setFont(fonts::dialogFont());
-    const auto &catalogue = assets::Catalogue::instance();
     CoolForm1 = new Skin(this, catalogue.skin(form), catalogue.region(form));
 }
 
@@ -127,8 +127,8 @@ ShadowLabel *SkinnedDialog::addLabel(const QString &name, QRect geometry, const 
     return label;
 }
 
-TForm2::TForm2(QWidget *mainWindow)
-    : SkinnedDialog(QStringLiteral("form2"), QStringLiteral("Pairlings"), mainWindow)
+TForm2::TForm2(QWidget *mainWindow, const assets::Catalogue &catalogue)
+    : SkinnedDialog(QStringLiteral("form2"), QStringLiteral("Pairlings"), mainWindow, catalogue)
 {
     name1 = addMessage(QStringLiteral("name1"), {34, 64, 233, 32},
                        QT_TR_NOOP("The game is PAUSED.\nClick \"RESUME\" to continue playing!"),
@@ -137,8 +137,8 @@ TForm2::TForm2(QWidget *mainWindow)
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-TForm3::TForm3(QWidget *mainWindow)
-    : SkinnedDialog(QStringLiteral("form3"), tr("High Scores"), mainWindow)
+TForm3::TForm3(QWidget *mainWindow, const assets::Catalogue &catalogue)
+    : SkinnedDialog(QStringLiteral("form3"), tr("High Scores"), mainWindow, catalogue)
 {
     // The table is filled by the labels' places among the window's children, so they are made in
     // this order: the skin, the ten names, the ten ranks, the ten scores, then the button.
@@ -185,8 +185,8 @@ void TForm3::Button1Click()
     hide();
 }
 
-TForm4::TForm4(QWidget *mainWindow)
-    : SkinnedDialog(QStringLiteral("form4"), QStringLiteral("Pairlings"), mainWindow)
+TForm4::TForm4(QWidget *mainWindow, const assets::Catalogue &catalogue)
+    : SkinnedDialog(QStringLiteral("form4"), QStringLiteral("Pairlings"), mainWindow, catalogue)
 {
     // The ten spaces leave room at the end of the first line for the score, which lies over it.
     name1 = addMessage(QStringLiteral("name1"), {66, 60, 162, 33},
@@ -222,8 +222,8 @@ QString TForm4::name() const
     return Edit1->text();
 }
 
-TForm5::TForm5(QWidget *mainWindow)
-    : SkinnedDialog(QStringLiteral("form5"), QStringLiteral("Form5"), mainWindow)
+TForm5::TForm5(QWidget *mainWindow, const assets::Catalogue &catalogue)
+    : SkinnedDialog(QStringLiteral("form5"), QStringLiteral("Form5"), mainWindow, catalogue)
 {
     name1 = addMessage(QStringLiteral("name1"), {28, 60, 249, 32},
                        QT_TR_NOOP("You have found the legendary unicorn!\nYour bonus score is:"),
@@ -239,8 +239,8 @@ void TForm5::FormShow()
     RxLabel1->setText(QString::number(Tag));
 }
 
-TForm6::TForm6(QWidget *mainWindow)
-    : SkinnedDialog(QStringLiteral("form6"), QStringLiteral("Form6"), mainWindow)
+TForm6::TForm6(QWidget *mainWindow, const assets::Catalogue &catalogue)
+    : SkinnedDialog(QStringLiteral("form6"), QStringLiteral("Form6"), mainWindow, catalogue)
 {
     Szoveg = addMessage(QStringLiteral("Szoveg"), {90, 60, 120, 33},
                         QT_TR_NOOP("YOU WON!\nYour total score is:"), fonts::messageFont(),
@@ -277,8 +277,8 @@ const char AboutPlace[] = QT_TRANSLATE_NOOP("ui::TForm7", "Little Ashford, Engla
 
 } // namespace
 
-TForm7::TForm7(QWidget *mainWindow)
-    : SkinnedDialog(QStringLiteral("form7"), tr("About..."), mainWindow)
+TForm7::TForm7(QWidget *mainWindow, const assets::Catalogue &catalogue)
+    : SkinnedDialog(QStringLiteral("form7"), tr("About..."), mainWindow, catalogue)
 {
     Button1 = addButton(QStringLiteral("Button1"), tr("OK"), {212, 261, 72, 25});
     LMDMemo1 = new ReadOnlyTextBox(this, QStringLiteral("LMDMemo1"), {15, 80, 273, 121});
@@ -294,8 +294,8 @@ void TForm7::Button1Click()
     hide();
 }
 
-TForm9::TForm9(QWidget *mainWindow)
-    : SkinnedDialog(QStringLiteral("form9"), QStringLiteral("Form9"), mainWindow)
+TForm9::TForm9(QWidget *mainWindow, const assets::Catalogue &catalogue)
+    : SkinnedDialog(QStringLiteral("form9"), QStringLiteral("Form9"), mainWindow, catalogue)
 {
     name1 = addMessage(QStringLiteral("name1"), {62, 69, 164, 32},
                        QT_TR_NOOP("Are you sure want to start\na new game?"), fonts::messageFont(),
