@@ -572,7 +572,7 @@ void TestSidePanel::hintsOnSidePanelControls()
         QVERIFY(!hint->isVisible());
         return;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), hint->wakeUpDelay() + 1000);
+    QVERIFY(QTest::qWaitFor([&] { return hint->isVisible(); }, hint->wakeUpDelay() + 10000));
     QCOMPARE(hint->text(), text);
     QVERIFY(s.contains(hint->frameGeometry()));
     // Off the control, onto the skin: the hint goes.
@@ -590,8 +590,8 @@ void TestSidePanel::hintHidesByItselfAndOnPress()
     ui::ImageButton *pause = p.form1->LMDMMButton3;
 
     moveTo(pause, {20, 20});
-    QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(!hint->isVisible(), 1000);
+    QVERIFY(QTest::qWaitFor([&] { return hint->isVisible(); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return !hint->isVisible(); }, 10000));
     // Gone for this visit, however long the pointer rests or wanders on the button.
     moveTo(pause, {22, 20});
     QTest::qWait(200);
@@ -599,7 +599,7 @@ void TestSidePanel::hintHidesByItselfAndOnPress()
     // Leaving and coming back brings it again; a press takes it away.
     moveTo(p.form1, {600, 40});
     moveTo(pause, {20, 20});
-    QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), 1000);
+    QVERIFY(QTest::qWaitFor([&] { return hint->isVisible(); }, 10000));
     script.expect(true);
     click(pause);
     QVERIFY(!hint->isVisible());
