@@ -75,9 +75,10 @@ QImage withoutKey(const QImage &picture)
 {
     const QRgb key = keyColour(picture) & 0xffffff;
     QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
+        for (int x = 0; x < width; ++x)
             if ((line[x] & 0xffffff) == key)
                 line[x] = 0;
     }
@@ -97,9 +98,10 @@ QImage decode(const QString &path, bool transparent)
 QImage hardEdged(QImage resized)
 {
     resized = resized.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < resized.height(); ++y) {
+    const int width = resized.width(), height = resized.height();
+    for (int y = 0; y < height; ++y) {
         auto *line = reinterpret_cast<QRgb *>(resized.scanLine(y));
-        for (int x = 0; x < resized.width(); ++x)
+        for (int x = 0; x < width; ++x)
             line[x] = qAlpha(line[x]) >= 128 ? (line[x] | 0xff000000u) : 0;
     }
     return resized;
