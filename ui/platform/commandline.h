@@ -10,8 +10,8 @@ namespace ui {
 
 // Runs first in main(), before the application object exists. Answers --help and --version,
 // refuses what it does not know, and checks that a platform named is one Qt has and that a
-// display can be opened. Returns the exit
-// status when the program is to end here; nothing when it is to go on and start the game.
+// display can be opened. Returns the exit status when the program is to end here; nothing when
+// it is to go on and start the game.
 // Qt's own options (-platform, -display, -style...) pass through untouched, for Qt to take.
 std::optional<int> handleCommandLine(int argc, char **argv);
 
