@@ -9,6 +9,10 @@
 #include <cstdlib>
 #include <mutex>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
 namespace ui {
 
 namespace {
@@ -28,6 +32,11 @@ bool watching = false;
 QString failure;
 QtMessageHandler previous = nullptr;
 QList<HeldMessage> held;
+#ifdef Q_OS_UNIX
+// A display that hangs up while Qt writes its greeting would end the program by SIGPIPE: while
+// the platform opens, a write to a closed connection fails instead, and Qt gives up as above.
+struct sigaction pipeBefore;
+#endif
 
 void printFailure()
 {
@@ -55,6 +64,11 @@ PlatformOpening::PlatformOpening(QString failureLine)
     std::lock_guard lock(watchLock);
     failure = std::move(failureLine);
     previous = qInstallMessageHandler(holdMessage);
+#ifdef Q_OS_UNIX
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &pipeBefore);
+#endif
     watching = true;
 }
 
@@ -72,6 +86,9 @@ bool PlatformOpening::opened()
             return true;
         watching = false;
         qInstallMessageHandler(previous);
+#ifdef Q_OS_UNIX
+        sigaction(SIGPIPE, &pipeBefore, nullptr);
+#endif
         messages = std::exchange(held, {});
         if (!QGuiApplication::primaryScreen()) {
             printFailure();
