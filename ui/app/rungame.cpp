@@ -3,6 +3,7 @@
 
 #include "ui/app/program.h"
 #include "ui/platform/commandline.h"
+#include "ui/platform/language.h"
 #include "ui/platform/platformopening.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int runGame(int argc, char **argv, const std::function<void()> &shown)
     if (!opening.opened())
         return 1;
     Program::describeApplication();
+    installTranslations(runLanguage());
     Program program;
     program.showAtStart();
     if (shown)
