@@ -15,7 +15,9 @@ int runGame(int argc, char **argv, const std::function<void()> &shown)
         return *status;
     QApplication app(argc, argv);
     Program::describeApplication();
-    installTranslations(runLanguage());
+    // The one language of the run, for every text of the windows and what a screen reader hears.
+    const QString language = runLanguage();
+    installTranslations(language);
     Program program;
     program.showAtStart();
     if (shown)
