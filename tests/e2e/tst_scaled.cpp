@@ -186,7 +186,7 @@ void TestScaled::twiceTheSizeDrawsTheLargerRenditions()
 
     // The shape still cuts out, in logical pixels: every device pixel of a logical pixel outside
     // the region shows the black root, and the skin is drawn up to the outline.
-    const QRegion region = assets::Catalogue::instance().region(QStringLiteral("form1"));
+    const QRegion region = assets::Catalogue().region(QStringLiteral("form1"));
     int edge = 0;
     for (int y = 0; y < 564; ++y)
         for (int x = 0; x < 760; ++x) {

@@ -87,7 +87,7 @@ void TestSession::dragBegunInAWaitRunsToItsEndInside()
     QFETCH(int, ms);
     QFETCH(int, releaseAt);
     ui::Session session;
-    const auto &catalogue = assets::Catalogue::instance();
+    const assets::Catalogue catalogue;
     QWidget window(nullptr, Qt::FramelessWindowHint);
     auto *skin = new ui::Skin(&window, catalogue.skin(QStringLiteral("form2")),
                               catalogue.region(QStringLiteral("form2")));

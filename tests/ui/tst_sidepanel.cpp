@@ -98,7 +98,7 @@ int ringEdge(const QImage &face, int row)
 // A face as the buttons draw it, with its key pixels transparent.
 QImage face(int index)
 {
-    return assets::Catalogue::instance().gombok().at(index).pixmap(1).toImage();
+    return assets::Catalogue().gombok().at(index).pixmap(1).toImage();
 }
 
 QRgb rgb(const QColor &c)
@@ -156,7 +156,7 @@ struct ButtonFixture {
     {
         host.resize(100, 80);
         button = new ui::ImageButton(&host, QStringLiteral("b"), QRect(10, 10, 40, 40),
-                                     assets::Catalogue::instance().gombok());
+                                     catalogue.gombok());
         button->setListIndex(Face);
         button->setHoverIndex(Hover);
         QObject::connect(button, &ui::ImageButton::clicked, button,
@@ -165,6 +165,7 @@ struct ButtonFixture {
     }
     static constexpr int Face = 11;
     static constexpr int Hover = 10;
+    const assets::Catalogue catalogue;
     QWidget host;
     ui::ImageButton *button;
     QList<int> faceAtClick;
@@ -380,7 +381,7 @@ void TestSidePanel::buttonActions()
         QVERIFY(script.shown.isEmpty());
         QCOMPARE(p.form1->game().SoundOn(), !soundBefore);
         QVERIFY(p.form1->Image3->picture() ==
-                assets::Catalogue::instance().gombok().at(soundBefore ? 17 : 15));
+                p.ui.catalogue().gombok().at(soundBefore ? 17 : 15));
     }
     QCOMPARE(p.ui.timer().isOn(), timerAfter);
     QCOMPARE(p.opened.size(), control == QLatin1String("LMDMMButton2") ? 1 : 0);
