@@ -892,13 +892,18 @@ QByteArray listNamespaces(const cataloguefile::Catalogue &catalogue)
 
 QByteArray deckTable(const std::vector<cataloguefile::Deck> &decks)
 {
-    QByteArray out = "\n// Every deck: its language's code, and each face's painted name (UTF-8) with the number\n"
-                     "// of its bytes that are its initial. English first.\n"
-                     "struct DeckFace {\n    const char *name;\n    int initial;\n};\n"
-                     "struct Deck {\n    const char *language;\n    DeckFace faces[kepek::Count];\n};\n"
-                     "inline constexpr Deck Decks[] = {\n";
+    QByteArray out =
+        "\n// Every deck, English first: its language's code, its alphabet's letters (UTF-8, split by\n"
+        "// spaces) and each face's painted name (UTF-8) with how many of its bytes are its initial.\n"
+        "struct DeckFace {\n    const char *name;\n    int initial;\n};\n"
+        "struct Deck {\n    const char *language;\n    const char *alphabet;\n"
+        "    DeckFace faces[kepek::Count];\n};\n"
+        "inline constexpr Deck Decks[] = {\n";
     for (const cataloguefile::Deck &deck : decks) {
-        out += "    {" + cString(deck.language) + ",\n     {";
+        std::string alphabet;
+        for (const std::string &letter : deck.alphabet)
+            alphabet += (alphabet.empty() ? "" : " ") + letter;
+        out += "    {" + cString(deck.language) + ", " + cString(alphabet) + ",\n     {";
         for (const cataloguefile::Face &face : deck.faces)
             out += (face.index ? ", {" : "{") + cString(face.name) + ", " +
                    QByteArray::number(qulonglong(face.initial)) + "}";

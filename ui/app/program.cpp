@@ -88,7 +88,8 @@ void DesktopSession::terminate()
 Program::Program() : Program(Options{}) {}
 
 Program::Program(Options options)
-    : m_ownSound(options.sound
+    : m_catalogue(options.language),
+      m_ownSound(options.sound
                      ? nullptr
                      : std::make_unique<SoundEffects>(m_catalogue.hangok())),
       m_timer1(options.time ? nullptr : std::make_unique<Timer1>()),
