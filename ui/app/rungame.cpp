@@ -1,0 +1,30 @@
+// The game from its command line to its end.
+#include "ui/app/rungame.h"
+
+#include "ui/app/program.h"
+#include "ui/platform/commandline.h"
+#include "ui/platform/language.h"
+
+#include <QApplication>
+#include <QLocale>
+
+namespace ui {
+
+int runGame(int argc, char **argv, const std::function<void()> &shown)
+{
+    if (const auto status = handleCommandLine(argc, argv))
+        return *status;
+    QApplication app(argc, argv);
+    Program::describeApplication();
+    // The desktop's language, where the game has a deck for it.
+    Program::Options options;
+    options.language =
+        chooseLanguage(QLocale::system().uiLanguages(), assets::Catalogue::deckLanguages());
+    Program program(std::move(options));
+    program.showAtStart();
+    if (shown)
+        shown();
+    return QApplication::exec();
+}
+
+} // namespace ui
