@@ -50,6 +50,9 @@ public:
     // The rendition for a screen of this device pixel ratio, with that ratio set on it, so it is
     // drawn one to one onto the screen's pixels.
     QPixmap pixmap(qreal ratio) const;
+    // A skin's drawn pixels in the rendition for this ratio, in device pixels: where a screen
+    // scaled by a fraction shows the window, cut from the very picture that is drawn there.
+    QRegion deviceShape(qreal ratio) const;
     // Draws the picture with its top-left corner at `at`, in the rendition for the painter's
     // device.
     void draw(QPainter &painter, QPoint at) const;
@@ -115,7 +118,7 @@ public:
                             const QString &language = QStringLiteral("en"));
 
 private:
-    Picture picture(const QString &stem, bool transparent);
+    Picture picture(const QString &stem, bool transparent, bool skin = false);
     QList<Picture> pictures(const QString &list, int count, bool transparent);
 
     // The deck's place in the catalogue index's table of decks.
