@@ -20,9 +20,10 @@ PAIRLINGS_TEST_PACKAGES=(
     desktop-file-utils appstream dpkg-dev file lintian
 )
 # What scripts/package needs besides building: Debian's package tools (debian/control lists
-# the build's own needs, all of them in the first list).
+# the build's own needs, all of them in the lists above), and autopkgtest, which the package test
+# runs against the installed package.
 PAIRLINGS_PACKAGE_PACKAGES=(
-    debhelper dpkg-dev fakeroot
+    debhelper dpkg-dev fakeroot autopkgtest
 )
 
 pairlings_missing_packages() {
