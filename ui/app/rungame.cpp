@@ -6,7 +6,6 @@
 #include "ui/platform/language.h"
 
 #include <QApplication>
-#include <QLocale>
 
 namespace ui {
 
@@ -16,10 +15,11 @@ int runGame(int argc, char **argv, const std::function<void()> &shown)
         return *status;
     QApplication app(argc, argv);
     Program::describeApplication();
-    // The desktop's language, where the game has a deck for it.
+    // One language for the whole run: the windows' texts, the deck and the skins' texts.
+    const QString language = runLanguage();
+    installTranslations(language);
     Program::Options options;
-    options.language =
-        chooseLanguage(QLocale::system().uiLanguages(), assets::Catalogue::deckLanguages());
+    options.language = language;
     Program program(std::move(options));
     program.showAtStart();
     if (shown)
