@@ -19,7 +19,8 @@ int runGame(int argc, char **argv, const std::function<void()> &shown)
     if (!opening.opened())
         return 1;
     Program::describeApplication();
-    // One language for the whole run: the windows' texts, the deck and the skins' texts.
+    // The one language of the run, for every text of the windows and what a screen reader hears,
+    // the deck of cards and the texts the skins paint.
     const QString language = runLanguage();
     installTranslations(language);
     Program::Options options;
