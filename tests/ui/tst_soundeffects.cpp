@@ -2,12 +2,14 @@
 // null sink in a throw-away folder and records the sink's monitor, and runs the cases where the
 // servers differ once more on a private PipeWire through pipewire-pulse. A played sound arrives at
 // its level and length and is followed by silence, a new sound cuts the old one, a broken image
-// plays nothing and leaves the playing sound alone, a server that goes away and comes back costs
-// no box and no lasting silence, and without any audio server every sound is skipped without
-// complaint.
+// plays nothing and leaves the playing sound alone, forty card clicks never pop, a server that
+// goes away and comes back costs no box and no lasting silence, and without any audio server
+// every sound is skipped without complaint. Every case waits for what it must hear, never for a
+// fixed time, and no case times the output: how soon it sounds is bench/sound-latency's, how soon
+// it is back after an outage bench/sound-outage's.
 //
-// Qt connects to a sound server once per process, so each server, and the case without one, runs
-// this same program again as a child with the server's address in its environment.
+// The client library takes the server's address from the environment, so each server, and the
+// case without one, runs this same program again as a child with that server's address.
 #include "ui/platform/soundeffects.h"
 
 #include "assets/catalogue.h"
