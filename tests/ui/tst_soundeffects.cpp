@@ -319,6 +319,7 @@ private slots:
     void silenceFollowsTheSound_data();
     void silenceFollowsTheSound();
     void clicksNeverPop();
+    void deviceCountFollowsTheServer();
     void outageCostsNoBoxAndNoLastingSilence_data();
     void outageCostsNoBoxAndNoLastingSilence();
 
@@ -702,6 +703,29 @@ void TestSoundEffects::clicksNeverPop()
                                       .arg(run)
                                       .arg(capture.peak())));
     QVERIFY2(capture.peak() < 0.3, qPrintable(QString::number(capture.peak())));
+}
+
+// The count is the server's own, kept up to date: a sink added while the game runs counts, and
+// so does its going.
+void TestSoundEffects::deviceCountFollowsTheServer()
+{
+    REQUIRE_SERVER();
+    ui::SoundEffects effects({});
+    const int before = effects.outputDeviceCount();
+    QVERIFY(before > 0);
+    const auto pactl = [](const QStringList &args) {
+        QProcess p;
+        p.start(QStringLiteral("pactl"), args);
+        return p.waitForFinished(30000) && p.exitCode() == 0
+                   ? QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed()
+                   : QString();
+    };
+    const QString module = pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                                  QStringLiteral("sink_name=extra")});
+    QVERIFY(!module.isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return effects.outputDeviceCount() == before + 1; }, 30000));
+    pactl({QStringLiteral("unload-module"), module});
+    QVERIFY(QTest::qWaitFor([&] { return effects.outputDeviceCount() == before; }, 30000));
 }
 
 void TestSoundEffects::outageCostsNoBoxAndNoLastingSilence_data()
