@@ -676,7 +676,7 @@ std::vector<FacePair> sheetPairs(const std::vector<Face> &faces)
 QString pairLabel(const std::vector<Face> &faces, FacePair pair)
 {
     const auto &a = faces[pair.first], &b = faces[pair.second];
-    return QStringLiteral("%1 and %2 (outline %3, colour %4: %5)")
+    return QStringLiteral("%1 and %2 (outline %3 \u00d7 colour %4 = %5)")
         .arg(a.name, b.name)
         .arg(likeness::outlineOverlap(a.signature, b.signature), 0, 'f', 2)
         .arg(likeness::colourOverlap(a.signature, b.signature), 0, 'f', 2)
@@ -697,8 +697,9 @@ void drawLookalikeSheet(const std::vector<Face> &faces, const std::vector<FacePa
     p.setFont(boldFont(13));
     p.setPen(QColor(0x3a, 0x2a, 0x1a));
     p.drawText(margin, 20,
-               QStringLiteral("Pairlings: the faces most alike, at card size and three times "
-                              "larger (outline overlap, colour overlap: both at once)"));
+               QStringLiteral(
+                   "Pairlings: the faces most alike, at card size and three times "
+                   "larger (how much their outlines and their colours overlap, and both at once)"));
     p.setFont(boldFont(11));
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const auto [a, b] = pairs[i];
