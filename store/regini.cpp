@@ -1,16 +1,17 @@
 // The settings store over QSettings: an INI file of its own, or the registry on Windows.
 #include "store/regini.h"
 
-#include "store/platformerror.h"
+#include "store/inifile.h"
 
 #include <QDir>
-#include <QLockFile>
 #include <QVariant>
 
 #include <limits>
 #include <optional>
 
 namespace store {
+
+using game::PlatformError;
 
 namespace {
 
@@ -53,19 +54,13 @@ QString joinPath(const QString &group, const QString &name)
     return group.isEmpty() ? name : group + u'/' + name;
 }
 
-// What counts as text: a value that Qt hands back as a QString, and a bare "a, b" that Qt would
-// take for a list (see IniSnapshot). Everything else was put there by something other than this
-// game, which writes text only and lets Qt escape it, and is refused with the read error, as a
-// registry value of another type would be:
-//  - @ByteArray(...), @Point(...), @Rect(...), @Size(...), @Variant(...) of anything but a string,
-//    and @Invalid() or an @ value Qt cannot decode (an invalid QVariant),
-//  - on Windows a REG_DWORD, REG_BINARY or REG_MULTI_SZ value.
-// Text of unknown @ form ("@Foo(1)"), a quoted "a,b" and an empty value are text.
-QString textOf(const QVariant &value, const QString &name)
+// Anything but text was put there by something other than this game, which writes text only,
+// and is refused with the read error, as a registry value of another type would be.
+QString textOf(const std::optional<QString> &text, const QString &name)
 {
-    if (value.metaType().id() != QMetaType::QString)
+    if (!text)
         throw PlatformError(invalidDataType(name));
-    return value.toString();
+    return *text;
 }
 
 // Leading blanks, an optional sign, then decimal digits, or hexadecimal ones after "$", "x" or
@@ -159,31 +154,22 @@ QString RegIni::settingsPath(const QString &key) const
     return path;
 }
 
-const IniSnapshot &RegIni::snapshot() const
-{
-    const std::optional<QByteArray> bytes = IniFile(m_location).contents();
-    // A file that cannot be read holds nothing the game can use: every value takes its default.
-    const QByteArray stored = bytes.value_or(QByteArray());
-    if (m_parsedBytes != stored) {
-        m_parsed = IniSnapshot::parse(stored, m_location);
-        m_parsedBytes = stored;
-    }
-    return m_parsed;
-}
-
 std::optional<QString> RegIni::readValue(const QString &key, const QString &name) const
 {
     const QString path = joinPath(settingsPath(key), name);
     if (m_format == QSettings::IniFormat) {
-        const IniSnapshot &stored = snapshot();
+        const IniText stored = IniFile(m_location).read().text();
         if (!stored.contains(path))
             return std::nullopt;
-        return textOf(stored.value(path), name);
+        return textOf(stored.text(path), name);
     }
     const QSettings settings(m_location, m_format);
     if (!settings.contains(path))
         return std::nullopt;
-    return textOf(settings.value(path), name);
+    const QVariant value = settings.value(path);
+    return textOf(value.metaType().id() == QMetaType::QString ? std::optional(value.toString())
+                                                             : std::nullopt,
+                  name);
 }
 
 QString RegIni::ReadText(const QString &key, const QString &name, const QString &defaultText) const
@@ -219,58 +205,55 @@ void RegIni::WriteFlag(const QString &key, const QString &name, bool flag)
     WriteText(key, name, flag ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void RegIni::WriteTexts(const QString &key, const QList<NamedText> &values)
+void RegIni::writeRegistry(const QString &key, const std::function<QList<NamedText>()> &compose)
 {
-    WriteTexts(key, [&] { return values; });
+    const QString group = settingsPath(key);
+    const QList<NamedText> values = compose();
+    if (values.isEmpty())
+        return;
+    QSettings writer(m_location, m_format);
+    const QString failure =
+        keyExists(writer, group) ? failedToSetData(values.first().name) : failedToCreateKey(key);
+    for (const NamedText &value : values)
+        writer.setValue(joinPath(group, value.name), value.text);
+    writer.sync();
+    if (writer.status() != QSettings::NoError)
+        throw PlatformError(failure);
 }
 
 void RegIni::WriteTexts(const QString &key, const std::function<QList<NamedText>()> &compose)
 {
-    const QString group = settingsPath(key);
     if (m_format != QSettings::IniFormat) {
-        const QList<NamedText> values = compose();
-        if (values.isEmpty())
-            return;
-        QSettings writer(m_location, m_format);
-        const QString failure = keyExists(writer, group) ? failedToSetData(values.first().name)
-                                                         : failedToCreateKey(key);
-        for (const NamedText &value : values)
-            writer.setValue(joinPath(group, value.name), value.text);
-        writer.sync();
-        if (writer.status() != QSettings::NoError)
-            throw PlatformError(failure);
+        writeRegistry(key, compose);
         return;
     }
-
+    const QString group = settingsPath(key);
     const IniFile file(m_location);
     // The message of a failure: the key is created by the first write into it.
-    const auto failure = [&](const QList<NamedText> &values, const QByteArray &stored) {
+    const auto failure = [&](const QList<NamedText> &values, const IniFile::Contents &stored) {
         const QString name = values.isEmpty() ? QString() : values.first().name;
-        return PlatformError(IniSnapshot::parse(stored, m_location).hasGroup(group)
-                                 ? failedToSetData(name)
-                                 : failedToCreateKey(key));
+        return PlatformError(stored.text().hasGroup(group) ? failedToSetData(name)
+                                                           : failedToCreateKey(key));
     };
 
     IniFile::Written written;
     {
         const std::unique_ptr<QLockFile> lock = file.lock();
         if (!lock) {
-            // The values are not worked out without the lock; the message names the first of
-            // them all the same, as the store holds it now.
-            throw failure(compose(), file.contents().value_or(QByteArray()));
+            // The values are worked out without the lock; the message names the first of them.
+            const QList<NamedText> values = compose();
+            throw failure(values, file.read());
         }
         const QList<NamedText> values = compose();
         if (values.isEmpty())
             return;
-        const std::optional<QByteArray> before = file.contents();
-        if (!before)
-            throw failure(values, QByteArray());
+        const IniFile::Contents before = file.read();
         QList<IniFile::Change> changes;
         for (const NamedText &value : values)
             changes.append({joinPath(group, value.name), value.text});
-        written = file.write(*before, changes);
+        written = file.write(before, changes);
         if (!written.ok)
-            throw failure(values, *before);
+            throw failure(values, before);
     }
     if (!written.keptCopy.isEmpty() && m_notice)
         m_notice(keptCopyNotice(QDir::toNativeSeparators(written.keptCopy)));

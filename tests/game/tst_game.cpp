@@ -36,7 +36,7 @@ private slots:
     void newGameResetsAndDeals();
     void timerTable_data();
     void timerTable();
-    void storeErrorAtTheEndLeavesNewGameServing();
+    void storeErrorAtTheEndKeepsTheRecord();
     void unreadableValuesAtStartUpStillDealTheBoard();
 };
 
@@ -499,7 +499,7 @@ void TestGame::timerTable()
     QCOMPARE(w.game.counters().Bonus(), onAfter ? expected - 1 : expected);
 }
 
-void TestGame::storeErrorAtTheEndLeavesNewGameServing()
+void TestGame::storeErrorAtTheEndKeepsTheRecord()
 {
     VirtualWorld w;
     // The settings file's folder is a plain file: nothing can be written there.
@@ -510,19 +510,34 @@ void TestGame::storeErrorAtTheEndLeavesNewGameServing()
     }
     w.setIniFile(dirAsFile + QStringLiteral("/Pairlings.ini"));
     w.game.InitGame();
-    bool raised = false;
-    try {
-        w.playPerfectly();
-    } catch (const std::exception &) {
-        raised = true;
-    }
-    QVERIFY(raised);
-    QCOMPARE(w.dialogs.shown.last(), QStringLiteral("nameentry"));
-    QCOMPARE(w.game.board().CardsLeft, 0);
+    w.dialogs.typeName = true;
+    w.dialogs.nameToType = QStringLiteral("Zoe");
+    w.playPerfectly();
+
+    // The player reads what went wrong, once, and still sees the record in this run's table.
+    QCOMPARE(w.errors.messages,
+             QStringList{QStringLiteral("Failed to create key %1\nFailed to create key %2")
+                             .arg(store::SettingsKey, store::HighScoreKey)});
+    QCOMPARE(w.dialogs.shown.mid(w.dialogs.shown.size() - 2),
+             (QStringList{QStringLiteral("nameentry"), QStringLiteral("highscores")}));
+    const qint32 first = w.dialogs.scoreShown;
+    QVERIFY(w.dialogs.tableShown.contains(store::TRekord{QStringLiteral("Zoe"), first}));
+    QCOMPARE(w.game.board().CardsLeft, 48);
     QCOMPARE(w.game.newTag(), 1);
     w.game.newClick();
     QCOMPARE(w.dialogs.shown.last(), QStringLiteral("newgame"));
-    QCOMPARE(w.game.board().CardsLeft, 48);
+
+    // The next save that works stores it too.
+    QVERIFY(QFile::remove(dirAsFile));
+    w.dialogs.nameToType = QStringLiteral("Ann");
+    w.playPerfectly();
+    QCOMPARE(w.errors.messages.size(), 1);
+    const store::RegIni ini(w.iniFile());
+    QStringList stored;
+    for (int rank = 1; rank <= 10; ++rank)
+        stored << ini.ReadText(store::HighScoreKey, QStringLiteral("nev%1").arg(rank), {});
+    QVERIFY2(stored.contains(QStringLiteral("Zoe")) && stored.contains(QStringLiteral("Ann")),
+             qPrintable(stored.join(u',')));
 }
 
 void TestGame::unreadableValuesAtStartUpStillDealTheBoard()

@@ -171,7 +171,7 @@ void TestSession::errorsInAHandlerAreShownAndTheProgramGoesOn()
     });
     bool after = false;
     session.guarded(
-        [] { throw store::PlatformError(QStringLiteral("Failed to set data for 'pont1'")); });
+        [] { throw game::PlatformError(QStringLiteral("Failed to set data for 'pont1'")); });
     after = true;
     QCOMPARE(shown, QStringLiteral("Pairlings|Failed to set data for 'pont1'"));
     QVERIFY(after);

@@ -2,7 +2,7 @@
 #include "ui/app/program.h"
 
 #include "assets/catalogue.h"
-#include "store/platformerror.h"
+#include "game/platformerror.h"
 #include "store/settings.h"
 #include "ui/platform/firstframe.h"
 #include "ui/controls/skin.h"
@@ -70,7 +70,7 @@ void DesktopSession::openHomePage()
     try {
         using store::settings::Homepage;
         stored = m_openStore()->ReadText(Homepage.key, Homepage.name, Homepage.defaultValue);
-    } catch (const store::PlatformError &) {
+    } catch (const game::PlatformError &) {
         // A value that is not text is no address; the visit is quietly skipped like any other
         // address that cannot be opened, and the pause that follows still comes.
         return;
