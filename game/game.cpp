@@ -4,12 +4,12 @@
 
 #include "assets/catalogueindex.h"
 #include "game/platformerror.h"
-#include "store/settings.h"
+#include "game/settings.h"
 
 namespace game {
 
-using store::settings::Lastuser;
-using store::settings::Sound;
+using game::settings::Lastuser;
+using game::settings::Sound;
 
 Game::Game(Platform platform, QObject *parent)
     : QObject(parent), m_platform(std::move(platform)), m_dealing(m_platform.clock)

@@ -7,8 +7,8 @@
 #include "game/counters.h"
 #include "game/dealing.h"
 #include "game/platform.h"
-#include "store/highscores.h"
 #include "game/settingsstore.h"
+#include "store/highscores.h"
 
 #include <QObject>
 

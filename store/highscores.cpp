@@ -2,7 +2,7 @@
 #include "store/highscores.h"
 
 #include "game/platformerror.h"
-#include "store/settings.h"
+#include "game/settings.h"
 
 #include <QScopeGuard>
 
@@ -10,11 +10,12 @@
 
 namespace store {
 
-using settings::defaultHighScore;
-using settings::DefaultHighScoreName;
-using settings::highScoreName;
-using settings::HighScoreRanks;
-using settings::highScoreScore;
+using game::HighScoreKey;
+using game::settings::defaultHighScore;
+using game::settings::DefaultHighScoreName;
+using game::settings::highScoreName;
+using game::settings::HighScoreRanks;
+using game::settings::highScoreScore;
 
 HighScoreList::HighScoreList()
 {

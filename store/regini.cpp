@@ -1,4 +1,4 @@
-// The settings store over QSettings: an INI file of its own, or the registry on Windows.
+// The settings store: an INI file of its own, or the registry on Windows through QSettings.
 #include "store/regini.h"
 
 #include "store/inifile.h"
@@ -7,7 +7,6 @@
 #include <QVariant>
 
 #include <limits>
-#include <optional>
 
 namespace store {
 
@@ -19,18 +18,6 @@ namespace {
 // Software\Quillbrook\Pairlings\Settings is the group [Settings].
 const QString IniPrefix = QStringLiteral("Software\\Quillbrook\\Pairlings\\");
 
-#ifdef Q_OS_WIN
-// Qt opens the key a QSettings object is given with write access, creating it, even to read from
-// it. Rooted at HKEY_CURRENT_USER itself, which always exists, a read opens its subkeys with read
-// access only and creates nothing; a write creates the missing levels of its path.
-const QString RegistryRoot = QStringLiteral("HKEY_CURRENT_USER");
-#endif
-
-QString invalidDataType(const QString &name)
-{
-    return QStringLiteral("Invalid data type for '%1'").arg(name);
-}
-
 QString failedToCreateKey(const QString &key)
 {
     return QStringLiteral("Failed to create key %1").arg(key);
@@ -41,26 +28,9 @@ QString failedToSetData(const QString &name)
     return QStringLiteral("Failed to set data for '%1'").arg(name);
 }
 
-QString keptCopyNotice(const QString &copy)
-{
-    return QStringLiteral("Part of the settings file could not be read or kept as it was, so the "
-                          "file as it was is kept in %1. Pairlings has written a new settings "
-                          "file and goes on with it.")
-        .arg(copy);
-}
-
 QString joinPath(const QString &group, const QString &name)
 {
     return group.isEmpty() ? name : group + u'/' + name;
-}
-
-// Anything but text was put there by something other than this game, which writes text only,
-// and is refused with the read error, as a registry value of another type would be.
-QString textOf(const std::optional<QString> &text, const QString &name)
-{
-    if (!text)
-        throw PlatformError(invalidDataType(name));
-    return *text;
 }
 
 // Leading blanks, an optional sign, then decimal digits, or hexadecimal ones after "$", "x" or
@@ -68,67 +38,52 @@ QString textOf(const std::optional<QString> &text, const QString &name)
 // "$FFFFFFFF" is out of range rather than -1.
 std::optional<qint32> toNumber(QStringView text)
 {
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
+    while (text.startsWith(u' ') || text.startsWith(u'\t'))
+        text = text.sliced(1);
+    const bool negative = text.startsWith(u'-');
+    if (negative || text.startsWith(u'+'))
+        text = text.sliced(1);
     int base = 10;
-    if (i < n && (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')) {
-        base = 16;
-        ++i;
-    } else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
-        base = 16;
-        i += 2;
+    for (const QStringView prefix : {u"$", u"0x", u"0X", u"x", u"X"}) {
+        if (base == 10 && text.startsWith(prefix)) {
+            base = 16;
+            text = text.sliced(prefix.size());
+        }
     }
-    if (i == n)
-        return std::nullopt;
-
-    constexpr qint64 Largest = qint64(std::numeric_limits<qint32>::max());
     qint64 magnitude = 0;
-    for (; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        int digit = 0;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (base == 16 && c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (base == 16 && c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        else
-            return std::nullopt;
+    for (const QChar c : text) {
+        const int digit =
+            c.isDigit() && c.unicode() < 128 ? c.digitValue()
+            : base == 16 && c.isLetter() && c.unicode() < 128
+                ? (c.toLower().unicode() <= u'f' ? c.toLower().unicode() - u'a' + 10 : -1)
+                : -1;
         magnitude = magnitude * base + digit;
-        if (magnitude > Largest + 1)
+        if (digit < 0 || magnitude > qint64(std::numeric_limits<qint32>::max()) + 1)
             return std::nullopt;
     }
     const qint64 value = negative ? -magnitude : magnitude;
-    if (value > Largest)
+    if (text.isEmpty() || value > std::numeric_limits<qint32>::max())
         return std::nullopt;
-    return static_cast<qint32>(value);
+    return qint32(value);
 }
 
-bool keyExists(QSettings &settings, const QString &group)
+// Anything but text was put there by something other than this game, which writes text only,
+// and is refused with the read error, as a registry value of another type would be.
+QString textOf(const std::optional<QString> &text, const QString &name)
 {
-    if (group.isEmpty())
-        return true;
-    const qsizetype slash = group.lastIndexOf(u'/');
-    if (slash >= 0)
-        settings.beginGroup(group.left(slash));
-    const bool found = settings.childGroups().contains(group.mid(slash + 1), Qt::CaseInsensitive);
-    if (slash >= 0)
-        settings.endGroup();
-    return found;
+    if (!text)
+        throw PlatformError(QStringLiteral("Invalid data type for '%1'").arg(name));
+    return *text;
 }
 
 } // namespace
 
 RegIni::RegIni()
 #ifdef Q_OS_WIN
-    : m_location(RegistryRoot), m_format(QSettings::NativeFormat)
+    // Qt opens the key a QSettings object is given with write access, creating it, even to read
+    // from it. Rooted at HKEY_CURRENT_USER itself, which always exists, a read opens its subkeys
+    // read-only and creates nothing; a write creates the missing levels of its path.
+    : m_location(QStringLiteral("HKEY_CURRENT_USER")), m_format(QSettings::NativeFormat)
 #else
     : m_location(QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillbrook"),
                            QStringLiteral("Pairlings"))
@@ -150,25 +105,24 @@ QString RegIni::settingsPath(const QString &key) const
     QString path = key;
     if (m_format == QSettings::IniFormat && path.startsWith(IniPrefix, Qt::CaseInsensitive))
         path.remove(0, IniPrefix.size());
-    path.replace(u'\\', u'/');
-    return path;
+    return path.replace(u'\\', u'/');
 }
 
 std::optional<QString> RegIni::readValue(const QString &key, const QString &name) const
 {
     const QString path = joinPath(settingsPath(key), name);
     if (m_format == QSettings::IniFormat) {
+        // A file that cannot be read holds nothing the game can use: every value its default.
         const IniText stored = IniFile(m_location).read().text();
-        if (!stored.contains(path))
-            return std::nullopt;
-        return textOf(stored.text(path), name);
+        return stored.contains(path) ? std::optional(textOf(stored.text(path), name))
+                                     : std::nullopt;
     }
     const QSettings settings(m_location, m_format);
     if (!settings.contains(path))
         return std::nullopt;
     const QVariant value = settings.value(path);
     return textOf(value.metaType().id() == QMetaType::QString ? std::optional(value.toString())
-                                                             : std::nullopt,
+                                                              : std::nullopt,
                   name);
 }
 
@@ -180,9 +134,7 @@ QString RegIni::ReadText(const QString &key, const QString &name, const QString 
 qint32 RegIni::ReadNumber(const QString &key, const QString &name, qint32 defaultNumber) const
 {
     const std::optional<QString> text = readValue(key, name);
-    if (!text)
-        return defaultNumber;
-    return toNumber(*text).value_or(defaultNumber);
+    return text ? toNumber(*text).value_or(defaultNumber) : defaultNumber;
 }
 
 bool RegIni::ReadFlag(const QString &key, const QString &name, bool defaultFlag) const
@@ -212,13 +164,16 @@ void RegIni::writeRegistry(const QString &key, const std::function<QList<NamedTe
     if (values.isEmpty())
         return;
     QSettings writer(m_location, m_format);
-    const QString failure =
-        keyExists(writer, group) ? failedToSetData(values.first().name) : failedToCreateKey(key);
+    const qsizetype slash = group.lastIndexOf(u'/');
+    writer.beginGroup(group.left(std::max<qsizetype>(slash, 0)));
+    const bool existed = writer.childGroups().contains(group.mid(slash + 1), Qt::CaseInsensitive);
+    writer.endGroup();
     for (const NamedText &value : values)
         writer.setValue(joinPath(group, value.name), value.text);
     writer.sync();
     if (writer.status() != QSettings::NoError)
-        throw PlatformError(failure);
+        throw PlatformError(existed ? failedToSetData(values.first().name)
+                                    : failedToCreateKey(key));
 }
 
 void RegIni::WriteTexts(const QString &key, const std::function<QList<NamedText>()> &compose)
@@ -235,16 +190,12 @@ void RegIni::WriteTexts(const QString &key, const std::function<QList<NamedText>
         return PlatformError(stored.text().hasGroup(group) ? failedToSetData(name)
                                                            : failedToCreateKey(key));
     };
-
     IniFile::Written written;
     {
         const std::unique_ptr<QLockFile> lock = file.lock();
-        if (!lock) {
-            // The values are worked out without the lock; the message names the first of them.
-            const QList<NamedText> values = compose();
-            throw failure(values, file.read());
-        }
         const QList<NamedText> values = compose();
+        if (!lock)
+            throw failure(values, file.read());
         if (values.isEmpty())
             return;
         const IniFile::Contents before = file.read();
@@ -256,7 +207,10 @@ void RegIni::WriteTexts(const QString &key, const std::function<QList<NamedText>
             throw failure(values, before);
     }
     if (!written.keptCopy.isEmpty() && m_notice)
-        m_notice(keptCopyNotice(QDir::toNativeSeparators(written.keptCopy)));
+        m_notice(QStringLiteral("Part of the settings file could not be read or kept as it was, "
+                                "so the file as it was is kept in %1. Pairlings has written a new "
+                                "settings file and goes on with it.")
+                     .arg(QDir::toNativeSeparators(written.keptCopy)));
 }
 
 } // namespace store

@@ -3,7 +3,7 @@
 #include "store/highscores.h"
 #include "game/platformerror.h"
 #include "store/regini.h"
-#include "store/settings.h"
+#include "game/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <memory>
 
-using store::HighScoreKey;
+using game::HighScoreKey;
 using store::HighScoreList;
 using game::PlatformError;
 using store::RegIni;

@@ -2,7 +2,7 @@
 #include "game/platformerror.h"
 #include "store/inifile.h"
 #include "store/regini.h"
-#include "store/settings.h"
+#include "game/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,11 +24,11 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-using store::HighScoreKey;
+using game::HighScoreKey;
 using store::IniFile;
 using game::PlatformError;
 using store::RegIni;
-using store::SettingsKey;
+using game::SettingsKey;
 
 namespace {
 

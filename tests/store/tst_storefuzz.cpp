@@ -9,7 +9,7 @@
 // home as storefuzz-failed.ini.
 #include "game/platformerror.h"
 #include "store/regini.h"
-#include "store/settings.h"
+#include "game/settings.h"
 #include "tests/support/helpers.h"
 #include "tests/support/virtualworld.h"
 #include "tests/support/watchdog.h"
@@ -38,7 +38,7 @@ struct Value {
     QString group;
     QString name;
     QString text;
-    QString key() const { return group == u"Settings" ? store::SettingsKey : store::HighScoreKey; }
+    QString key() const { return group == u"Settings" ? game::SettingsKey : game::HighScoreKey; }
     QString path() const { return group + u'/' + name; }
 };
 
@@ -510,7 +510,7 @@ QString checkStartUp(const QByteArray &contents, const QList<Value> &values)
     }
     bool soundOn = true;
     try {
-        soundOn = ini.ReadFlag(store::SettingsKey, QStringLiteral("Sound"), true);
+        soundOn = ini.ReadFlag(game::SettingsKey, QStringLiteral("Sound"), true);
     } catch (const PlatformError &error) {
         unreadable << error.message();
     }

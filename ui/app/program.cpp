@@ -3,7 +3,7 @@
 
 #include "assets/catalogue.h"
 #include "game/platformerror.h"
-#include "store/settings.h"
+#include "game/settings.h"
 #include "ui/platform/firstframe.h"
 #include "ui/controls/skin.h"
 #include "ui/platform/soundeffects.h"
@@ -68,7 +68,7 @@ void DesktopSession::openHomePage()
 {
     QString stored;
     try {
-        using store::settings::Homepage;
+        using game::settings::Homepage;
         stored = m_openStore()->ReadText(Homepage.key, Homepage.name, Homepage.defaultValue);
     } catch (const game::PlatformError &) {
         // A value that is not text is no address; the visit is quietly skipped like any other

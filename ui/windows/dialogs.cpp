@@ -2,7 +2,7 @@
 #include "ui/windows/dialogs.h"
 
 #include "assets/catalogue.h"
-#include "store/settings.h"
+#include "game/settings.h"
 #include "ui/controls/fonts.h"
 #include "ui/controls/nameedit.h"
 #include "ui/controls/readonlytextbox.h"
@@ -16,7 +16,7 @@
 
 namespace ui {
 
-using store::settings::HighScoreRanks;
+using game::settings::HighScoreRanks;
 
 namespace {
 
@@ -142,7 +142,7 @@ TForm3::TForm3(QWidget *mainWindow)
     const QFont nameFont = fonts::withFallbacks(fonts::messageFont());
     for (int k = 1; k <= HighScoreRanks; ++k)
         tableLabel(QStringLiteral("name%1").arg(k), {72, row(k), 129, 16},
-                   store::settings::DefaultHighScoreName, nameFont);
+                   game::settings::DefaultHighScoreName, nameFont);
     for (int k = 1; k <= HighScoreRanks; ++k)
         tableLabel(QStringLiteral("RxLabel%1").arg(k), {48, row(k), k == 10 ? 20 : 13, 16},
                    QStringLiteral("%1.").arg(k), fonts::messageFont());
@@ -187,7 +187,7 @@ TForm4::TForm4(QWidget *mainWindow)
     QPalette green = Edit1->palette();
     green.setColor(QPalette::Text, fonts::editColour);
     Edit1->setPalette(green);
-    Edit1->showText(store::settings::Lastuser.defaultValue);
+    Edit1->showText(game::settings::Lastuser.defaultValue);
     Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("OK"), {112, 138, 75, 25});
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     setTabOrder(Edit1, Button1);
