@@ -213,12 +213,6 @@ QRegion regionFromData(const QByteArray &block)
     return region;
 }
 
-const Catalogue &Catalogue::instance()
-{
-    static const Catalogue catalogue;
-    return catalogue;
-}
-
 Picture Catalogue::picture(const QString &stem, bool transparent)
 {
     auto data = std::make_unique<Picture::Data>();

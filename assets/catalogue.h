@@ -65,11 +65,15 @@ private:
     Data *d = nullptr;
 };
 
+// The program makes one and hands it to every window and control that draws or plays from it;
+// the pictures and sounds it hands out stay valid as long as it lives.
 class Catalogue {
 public:
-    // Knows every picture the first time it is asked for, and decodes none; needs a
-    // QGuiApplication.
-    static const Catalogue &instance();
+    // Knows every picture once made, and decodes none; needs a QGuiApplication.
+    Catalogue();
+    ~Catalogue();
+    Catalogue(const Catalogue &) = delete;
+    Catalogue &operator=(const Catalogue &) = delete;
 
     const QList<Picture> &kepek() const { return m_kepek; }
     const QList<Picture> &hatlapok() const { return m_hatlapok; }
@@ -92,9 +96,6 @@ public:
     static QImage skinImage(const QString &form, int scale = 1);
 
 private:
-    Catalogue();
-    ~Catalogue();
-
     Picture picture(const QString &stem, bool transparent);
     QList<Picture> pictures(const QString &list, int count, bool transparent);
 

@@ -90,7 +90,8 @@ int main(int argc, char **argv)
         return 1;
     file.close();
 
-    ui::SoundEffects effects(assets::Catalogue::instance().hangok());
+    const assets::Catalogue catalogue;
+    ui::SoundEffects effects(catalogue.hangok());
     effects.setReporter(
         [](const QString &message) { std::fprintf(stderr, "%s\n", qPrintable(message)); });
 

@@ -67,6 +67,9 @@ private slots:
     void decodedAsRead();
     void renditionForEveryRatio_data();
     void renditionForEveryRatio();
+
+private:
+    const assets::Catalogue m_catalogue;
 };
 
 void TestCatalogue::lists_data()
@@ -96,7 +99,7 @@ void TestCatalogue::lists()
     QFETCH(int, last);
     QFETCH(QSize, size);
     QFETCH(int, key);
-    const auto &catalogue = assets::Catalogue::instance();
+    const auto &catalogue = m_catalogue;
     const QMap<QString, const QList<assets::Picture> *> lists{
         {"kepek", &catalogue.kepek()},
         {"hatlapok", &catalogue.hatlapok()},
@@ -210,11 +213,11 @@ void TestCatalogue::windowShapes()
     QFETCH(QRect, bounds);
     const QImage skin = assets::Catalogue::skinImage(form);
     QCOMPARE(skin.size(), size);
-    QCOMPARE(assets::Catalogue::instance().skin(form).size(), size);
+    QCOMPARE(m_catalogue.skin(form).size(), size);
     const QByteArray block = regionBlock(form);
     QCOMPARE(qFromLittleEndian<qint32>(block.constData()), bytes);
     QCOMPARE(block.size(), bytes + 4);
-    const QRegion region = assets::Catalogue::instance().region(form);
+    const QRegion region = m_catalogue.region(form);
     QCOMPARE(region.boundingRect(), bounds);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x) {
@@ -245,14 +248,13 @@ void TestCatalogue::mainWindowOutline()
 {
     QFETCH(QPoint, point);
     QFETCH(bool, inside);
-    QCOMPARE(assets::Catalogue::instance().region(QStringLiteral("form1")).contains(point), inside);
+    QCOMPARE(m_catalogue.region(QStringLiteral("form1")).contains(point), inside);
 }
 
 // Pictures are decoded once and shared: handing one out copies no pixels.
 void TestCatalogue::sharedPictures()
 {
-    const auto &catalogue = assets::Catalogue::instance();
-    QCOMPARE(&catalogue, &assets::Catalogue::instance());
+    const auto &catalogue = m_catalogue;
     const assets::Picture copy = catalogue.hatlapok().at(2);
     for (qreal ratio : {1.0, 2.0, 1.5})
         QCOMPARE(copy.pixmap(ratio).cacheKey(),
@@ -335,7 +337,7 @@ void TestCatalogue::largerRenditions()
 // with the key made transparent.
 void TestCatalogue::decodedAsRead()
 {
-    const auto &catalogue = assets::Catalogue::instance();
+    const auto &catalogue = m_catalogue;
     const QStringList forms{"form1", "form2", "form3", "form4", "form5", "form6", "form7", "form9"};
     for (int scale : {1, 2}) {
         auto check = [&](const assets::Picture &picture, QImage read, bool transparent,
@@ -384,7 +386,7 @@ void TestCatalogue::renditionForEveryRatio()
 {
     QFETCH(qreal, ratio);
     QFETCH(QSize, pixels);
-    const auto &catalogue = assets::Catalogue::instance();
+    const auto &catalogue = m_catalogue;
     const QPixmap card = catalogue.kepek().at(3).pixmap(ratio);
     QCOMPARE(card.size(), pixels);
     QCOMPARE(card.devicePixelRatio(), ratio);

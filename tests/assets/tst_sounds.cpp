@@ -87,7 +87,7 @@ private slots:
 
 void TestSounds::listHoldsFiveSounds()
 {
-    QCOMPARE(assets::Catalogue::instance().hangok().size(), 5);
+    QCOMPARE(assets::Catalogue().hangok().size(), 5);
 }
 
 void TestSounds::sound_data()
@@ -117,7 +117,7 @@ void TestSounds::sound()
     QFETCH(double, seconds);
     QFETCH(double, peak);
 
-    const assets::Sound sound = assets::Catalogue::instance().hangok().at(index);
+    const assets::Sound sound = assets::Catalogue().hangok().at(index);
     const Wave w = readWave(sound);
     QVERIFY2(w.problem.isEmpty(), qPrintable(w.problem));
     // The image is the whole file, from its first byte: the output is handed exactly this.

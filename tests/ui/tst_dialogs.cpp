@@ -28,21 +28,22 @@ Q_DECLARE_METATYPE(DialogResult)
 
 namespace {
 
-std::unique_ptr<ui::SkinnedDialog> makeDialog(const QString &form, QWidget *mainWindow)
+std::unique_ptr<ui::SkinnedDialog> makeDialog(const QString &form, QWidget *mainWindow,
+                                              const assets::Catalogue &catalogue)
 {
     if (form == u"Form2")
-        return std::make_unique<ui::TForm2>(mainWindow);
+        return std::make_unique<ui::TForm2>(mainWindow, catalogue);
     if (form == u"Form3")
-        return std::make_unique<ui::TForm3>(mainWindow);
+        return std::make_unique<ui::TForm3>(mainWindow, catalogue);
     if (form == u"Form4")
-        return std::make_unique<ui::TForm4>(mainWindow);
+        return std::make_unique<ui::TForm4>(mainWindow, catalogue);
     if (form == u"Form5")
-        return std::make_unique<ui::TForm5>(mainWindow);
+        return std::make_unique<ui::TForm5>(mainWindow, catalogue);
     if (form == u"Form6")
-        return std::make_unique<ui::TForm6>(mainWindow);
+        return std::make_unique<ui::TForm6>(mainWindow, catalogue);
     if (form == u"Form7")
-        return std::make_unique<ui::TForm7>(mainWindow);
-    return std::make_unique<ui::TForm9>(mainWindow);
+        return std::make_unique<ui::TForm7>(mainWindow, catalogue);
+    return std::make_unique<ui::TForm9>(mainWindow, catalogue);
 }
 
 QWidget *focused()
@@ -85,6 +86,7 @@ private:
     // session returns.
     DialogResult showAndDo(QDialog &dialog, const std::function<void(QDialog &)> &action);
 
+    const assets::Catalogue m_catalogue;
     ui::Session m_session;
     std::unique_ptr<QWidget> m_main;
     QTimer m_watchdog;
@@ -94,7 +96,6 @@ private:
 void TestDialogs::initTestCase()
 {
     qRegisterMetaType<DialogResult>();
-    assets::Catalogue::instance();
     // A dialog left open by a failing check is closed here, so the suite goes on.
     m_watchdog.setSingleShot(true);
     m_watchdog.setInterval(10000);
@@ -186,7 +187,7 @@ void TestDialogs::results()
     QFETCH(QString, action);
     QFETCH(DialogResult, expected);
 
-    auto dialog = makeDialog(form, m_main.get());
+    auto dialog = makeDialog(form, m_main.get(), m_catalogue);
     const DialogResult result = showAndDo(*dialog, [action](QDialog &d) {
         if (action == u"close") {
             // The window system's close command (Alt+F4, the task bar's Close).
@@ -220,7 +221,7 @@ void TestDialogs::escapeAndEnterDoNothing()
     QFETCH(QString, form);
     QFETCH(int, key);
 
-    auto dialog = makeDialog(form, m_main.get());
+    auto dialog = makeDialog(form, m_main.get(), m_catalogue);
     bool stayedOpen = false;
     QString focusName;
     const DialogResult result = showAndDo(*dialog, [&](QDialog &d) {
@@ -273,7 +274,7 @@ void TestDialogs::focusedButtonTakesEnterAndSpace()
     QFETCH(QString, button);
     QFETCH(DialogResult, expected);
 
-    auto dialog = makeDialog(form, m_main.get());
+    auto dialog = makeDialog(form, m_main.get(), m_catalogue);
     QString pressedOn;
     const DialogResult result = showAndDo(*dialog, [&](QDialog &) {
         for (int i = 0; i < tabs; ++i)
@@ -287,7 +288,7 @@ void TestDialogs::focusedButtonTakesEnterAndSpace()
 
 void TestDialogs::nameEntryRemembersTheFocusAfterOk()
 {
-    ui::TForm4 form4(m_main.get());
+    ui::TForm4 form4(m_main.get(), m_catalogue);
     form4.setName(QStringLiteral("Anonymous"));
 
     QString firstFocus, firstSelection;
@@ -342,7 +343,7 @@ void TestDialogs::placement()
     QFETCH(QPoint, expected);
 
     m_main->move(mainAt);
-    auto dialog = makeDialog(form, m_main.get());
+    auto dialog = makeDialog(form, m_main.get(), m_catalogue);
     auto *button = dialog->findChild<QPushButton *>(QStringLiteral("Button1"));
     QPoint first, afterDrag;
     showAndDo(*dialog, [&](QDialog &d) {
@@ -387,7 +388,7 @@ void TestDialogs::numberLabelKeepsItsLeftEdge()
     QFETCH(int, number);
     QFETCH(int, left);
 
-    auto dialog = makeDialog(form, m_main.get());
+    auto dialog = makeDialog(form, m_main.get(), m_catalogue);
     auto *label = dialog->findChild<ui::ShadowLabel *>(QStringLiteral("RxLabel1"));
     const int placeholderWidth = label->width();
     if (auto *f4 = qobject_cast<ui::TForm4 *>(dialog.get()))
@@ -411,7 +412,7 @@ void TestDialogs::numberLabelKeepsItsLeftEdge()
 
 void TestDialogs::highScoreTableIsFilledRowByRow()
 {
-    ui::TForm3 form3(m_main.get());
+    ui::TForm3 form3(m_main.get(), m_catalogue);
     QList<store::TRekord> table;
     for (int k = 1; k <= 10; ++k)
         table.append({QStringLiteral("Player %1").arg(k), 500 - 40 * k});
@@ -492,7 +493,7 @@ void TestDialogs::nameBoxLimitsTypingOnly()
     QFETCH(QString, pasted);
     QFETCH(QString, expected);
 
-    ui::TForm4 form4(m_main.get());
+    ui::TForm4 form4(m_main.get(), m_catalogue);
     form4.setName(start);
     QCOMPARE(form4.Edit1->text(), start);
     form4.Edit1->end(false);
@@ -526,7 +527,7 @@ void TestDialogs::nameBoxSelectsItsTextWhenTheFocusArrives()
     QFETCH(int, reason);
     QFETCH(bool, selected);
 
-    ui::TForm4 form4(m_main.get());
+    ui::TForm4 form4(m_main.get(), m_catalogue);
     form4.setName(QStringLiteral("Anonymous"));
     QFocusEvent arrives(QEvent::FocusIn, Qt::FocusReason(reason));
     QApplication::sendEvent(form4.Edit1, &arrives);
@@ -535,7 +536,7 @@ void TestDialogs::nameBoxSelectsItsTextWhenTheFocusArrives()
 
 void TestDialogs::aboutBoxIsReadOnlyWithABlueTrack()
 {
-    ui::TForm7 form7(m_main.get());
+    ui::TForm7 form7(m_main.get(), m_catalogue);
     ui::ReadOnlyTextBox *memo = form7.LMDMemo1;
     const QString text = memo->toPlainText();
     QVERIFY(text.startsWith(QStringLiteral("Pairlings is a memory card game")));
@@ -586,7 +587,7 @@ void TestDialogs::skinIsTransparentOutsideItsShape()
     // A compositor shows every pixel of a window, whatever its mask: outside the shape the window
     // must be transparent, and the key colour must never be painted.
     QFETCH(QString, form);
-    const auto &catalogue = assets::Catalogue::instance();
+    const auto &catalogue = m_catalogue;
     const QString name = form.toLower();
     const QRegion region = catalogue.region(name);
     const QRgb key = assets::Catalogue::skinImage(name).pixel(0, 0) & 0xffffff;
@@ -595,7 +596,7 @@ void TestDialogs::skinIsTransparentOutsideItsShape()
         window = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint);
         new ui::Skin(window.get(), catalogue.skin(name), region);
     } else {
-        window = makeDialog(form, m_main.get());
+        window = makeDialog(form, m_main.get(), m_catalogue);
     }
     QVERIFY(!region.isEmpty());
     // The mask still shapes the window where there is no compositor, and catches the mouse.
@@ -624,7 +625,7 @@ void TestDialogs::dialogsBelongToTheMainWindow()
     // Where the program cannot place its windows (Wayland), the compositor learns from this which
     // window a dialog belongs to, and those that centre a dialog over its window do so.
     for (const char *form : {"Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "Form9"}) {
-        auto dialog = makeDialog(QString::fromLatin1(form), m_main.get());
+        auto dialog = makeDialog(QString::fromLatin1(form), m_main.get(), m_catalogue);
         dialog->winId();
         QVERIFY(dialog->windowHandle());
         QCOMPARE(dialog->windowHandle()->transientParent(), m_main->windowHandle());

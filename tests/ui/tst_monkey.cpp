@@ -457,7 +457,7 @@ private:
         ui::TForm1 &form1 = *m_program->form1;
         const game::Game &game = form1.game();
         const game::Board &board = game.board();
-        const auto &digits = assets::Catalogue::instance().szamjegyek();
+        const auto &digits = m_program->ui.catalogue().szamjegyek();
 
         int faceUp = 0;
         int visible = 0;

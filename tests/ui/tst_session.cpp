@@ -51,25 +51,39 @@ void TestSession::delayLastsItsTimeAndServesEvents()
     QCOMPARE(session.nestingDepth(), 0);
 }
 
+// The dialog stays open past the wait's time, on a clock of the test's own: the wait returns
+// once the dialog has closed and, its time being over by then, waits no longer. (A wait that ran
+// on after the dialog would stand still here, with the clock stopped, until the watchdog.)
 void TestSession::dialogDuringAWaitHoldsItUntilClosed()
 {
-    ui::Session session;
+    struct : game::Clock {
+        quint32 now = 1000;
+        quint32 tickCount() const override { return now; }
+        std::optional<quint64> performanceCounter() const override { return std::nullopt; }
+    } clock;
+    ui::Session session(clock);
     QDialog dialog;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 closedAt = 0;
+    quint32 closedAt = 0;
+    bool stuck = false;
     QTimer::singleShot(20, [&] {
-        QTimer::singleShot(600, &dialog, [&] {
-            closedAt = clock.elapsed();
+        QTimer::singleShot(50, &dialog, [&] {
+            clock.now += 600;
+            closedAt = clock.now;
             dialog.accept();
         });
         QCOMPARE(session.execModal(dialog), game::DialogResult::Ok);
     });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        stuck = true;
+        clock.now += 100000;
+    });
+    watchdog.start(20000);
     session.Delay(200);
-    // The wait's time had passed while the dialog was open: it ends right after the dialog.
-    QVERIFY(closedAt >= 600);
-    QVERIFY(clock.elapsed() >= closedAt);
-    QVERIFY(clock.elapsed() < closedAt + 150);
+    QVERIFY(closedAt > 0);
+    QVERIFY2(!stuck, "the wait went on after the dialog, though its time had passed");
+    QCOMPARE(clock.now, closedAt);
 }
 
 void TestSession::dragBegunInAWaitRunsToItsEndInside_data()
@@ -87,7 +101,7 @@ void TestSession::dragBegunInAWaitRunsToItsEndInside()
     QFETCH(int, ms);
     QFETCH(int, releaseAt);
     ui::Session session;
-    const auto &catalogue = assets::Catalogue::instance();
+    const assets::Catalogue catalogue;
     QWidget window(nullptr, Qt::FramelessWindowHint);
     auto *skin = new ui::Skin(&window, catalogue.skin(QStringLiteral("form2")),
                               catalogue.region(QStringLiteral("form2")));

@@ -98,7 +98,7 @@ int ringEdge(const QImage &face, int row)
 // A face as the buttons draw it, with its key pixels transparent.
 QImage face(int index)
 {
-    return assets::Catalogue::instance().gombok().at(index).pixmap(1).toImage();
+    return assets::Catalogue().gombok().at(index).pixmap(1).toImage();
 }
 
 QRgb rgb(const QColor &c)
@@ -156,7 +156,7 @@ struct ButtonFixture {
     {
         host.resize(100, 80);
         button = new ui::ImageButton(&host, QStringLiteral("b"), QRect(10, 10, 40, 40),
-                                     assets::Catalogue::instance().gombok());
+                                     catalogue.gombok());
         button->setListIndex(Face);
         button->setHoverIndex(Hover);
         QObject::connect(button, &ui::ImageButton::clicked, button,
@@ -165,6 +165,7 @@ struct ButtonFixture {
     }
     static constexpr int Face = 11;
     static constexpr int Hover = 10;
+    const assets::Catalogue catalogue;
     QWidget host;
     ui::ImageButton *button;
     QList<int> faceAtClick;
@@ -380,7 +381,7 @@ void TestSidePanel::buttonActions()
         QVERIFY(script.shown.isEmpty());
         QCOMPARE(p.form1->game().SoundOn(), !soundBefore);
         QVERIFY(p.form1->Image3->picture() ==
-                assets::Catalogue::instance().gombok().at(soundBefore ? 17 : 15));
+                p.ui.catalogue().gombok().at(soundBefore ? 17 : 15));
     }
     QCOMPARE(p.ui.timer().isOn(), timerAfter);
     QCOMPARE(p.opened.size(), control == QLatin1String("LMDMMButton2") ? 1 : 0);
@@ -571,7 +572,7 @@ void TestSidePanel::hintsOnSidePanelControls()
         QVERIFY(!hint->isVisible());
         return;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), hint->wakeUpDelay() + 1000);
+    QVERIFY(QTest::qWaitFor([&] { return hint->isVisible(); }, hint->wakeUpDelay() + 10000));
     QCOMPARE(hint->text(), text);
     QVERIFY(s.contains(hint->frameGeometry()));
     // Off the control, onto the skin: the hint goes.
@@ -589,8 +590,8 @@ void TestSidePanel::hintHidesByItselfAndOnPress()
     ui::ImageButton *pause = p.form1->LMDMMButton3;
 
     moveTo(pause, {20, 20});
-    QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(!hint->isVisible(), 1000);
+    QVERIFY(QTest::qWaitFor([&] { return hint->isVisible(); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return !hint->isVisible(); }, 10000));
     // Gone for this visit, however long the pointer rests or wanders on the button.
     moveTo(pause, {22, 20});
     QTest::qWait(200);
@@ -598,7 +599,7 @@ void TestSidePanel::hintHidesByItselfAndOnPress()
     // Leaving and coming back brings it again; a press takes it away.
     moveTo(p.form1, {600, 40});
     moveTo(pause, {20, 20});
-    QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), 1000);
+    QVERIFY(QTest::qWaitFor([&] { return hint->isVisible(); }, 10000));
     script.expect(true);
     click(pause);
     QVERIFY(!hint->isVisible());

@@ -599,7 +599,8 @@ void TestSoundEffects::silenceFollowsTheSound()
     QFETCH(int, sound);
     QFETCH(double, level);
 
-    const QList<assets::Sound> &sounds = assets::Catalogue::instance().hangok();
+    const assets::Catalogue catalogue;
+    const QList<assets::Sound> &sounds = catalogue.hangok();
     const auto pcm = ui::parseWave(sounds.at(sound).data, sounds.at(sound).size);
     QVERIFY(pcm);
     const double length = double(pcm->format.durationForBytes(qint32(pcm->size))) / 1e6;

@@ -90,7 +90,7 @@ Program::Program() : Program(Options{}) {}
 Program::Program(Options options)
     : m_ownSound(options.sound
                      ? nullptr
-                     : std::make_unique<SoundEffects>(assets::Catalogue::instance().hangok())),
+                     : std::make_unique<SoundEffects>(m_catalogue.hangok())),
       m_timer1(options.time ? nullptr : std::make_unique<Timer1>()),
       m_timer(options.time ? options.time->timer : *m_timer1),
       m_openStore(options.openStore ? std::move(options.openStore)
@@ -105,7 +105,7 @@ Program::Program(Options options)
                          options.time ? options.time->waiter : m_session, m_timer,
                          options.sound ? *options.sound : *m_ownSound, m_dialogs, m_desktop,
                          m_session, m_openStore})),
-      m_form1(std::make_unique<TForm1>(m_session, *m_game, m_timer1.get())), Form1(m_form1.get())
+      m_form1(std::make_unique<TForm1>(m_session, *m_game, m_catalogue, m_timer1.get())), Form1(m_form1.get())
 {
 }
 
@@ -132,13 +132,13 @@ void Program::createDialogs()
 {
     if (Form2)
         return;
-    Form2 = new TForm2(Form1);
-    Form3 = new TForm3(Form1);
-    Form4 = new TForm4(Form1);
-    Form5 = new TForm5(Form1);
-    Form6 = new TForm6(Form1);
-    Form7 = new TForm7(Form1);
-    Form9 = new TForm9(Form1);
+    Form2 = new TForm2(Form1, m_catalogue);
+    Form3 = new TForm3(Form1, m_catalogue);
+    Form4 = new TForm4(Form1, m_catalogue);
+    Form5 = new TForm5(Form1, m_catalogue);
+    Form6 = new TForm6(Form1, m_catalogue);
+    Form7 = new TForm7(Form1, m_catalogue);
+    Form9 = new TForm9(Form1, m_catalogue);
 }
 
 void Program::showAtStart()
@@ -148,7 +148,7 @@ void Program::showAtStart()
     // before the player sees the board, and the first card turned then draws at once.
     afterFirstPaint(Form1->CoolForm1, [this] {
         createDialogs();
-        assets::Catalogue::instance().prepare(Form1->devicePixelRatioF());
+        m_catalogue.prepare(Form1->devicePixelRatioF());
     });
     Form1->showAtStart();
 }

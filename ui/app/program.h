@@ -4,6 +4,7 @@
 // them. Nothing here is reachable but through this object.
 #pragma once
 
+#include "assets/catalogue.h"
 #include "game/game.h"
 #include "store/regini.h"
 #include "ui/windows/dialogs.h"
@@ -102,12 +103,15 @@ public:
     void createDialogs();
 
     Session &session() { return m_session; }
+    const assets::Catalogue &catalogue() const { return m_catalogue; }
     game::Game &game() { return *m_game; }
     game::Timer &timer() { return m_timer; }
 
 private:
+    // Every picture and sound, handed to the windows and the sound output; it outlives them all.
+    const assets::Catalogue m_catalogue;
     Session m_session;
-    // Outlives the windows, and stops any sound before the catalogue's data goes.
+    // Outlives the windows, and stops any sound before the catalogue goes.
     std::unique_ptr<game::WaveOutput> m_ownSound;
     std::unique_ptr<Timer1> m_timer1;
     game::Timer &m_timer;

@@ -9,9 +9,8 @@
 
 namespace ui {
 
-assets::Picture pictureOf(game::PictureRef picture)
+assets::Picture pictureOf(const assets::Catalogue &catalogue, game::PictureRef picture)
 {
-    const auto &catalogue = assets::Catalogue::instance();
     switch (picture.list) {
     case game::PictureRef::List::Kepek:
         return catalogue.kepek().at(picture.index);
@@ -23,8 +22,9 @@ assets::Picture pictureOf(game::PictureRef picture)
     return {};
 }
 
-CardView::CardView(QWidget *window, game::TKartya &card, Session &session)
-    : QWidget(window), m_card(card), m_session(session)
+CardView::CardView(QWidget *window, game::TKartya &card, Session &session,
+                   const assets::Catalogue &catalogue)
+    : QWidget(window), m_card(card), m_session(session), m_catalogue(catalogue)
 {
     setObjectName(QStringLiteral("card"));
     hide();
@@ -42,7 +42,7 @@ void CardView::paintEvent(QPaintEvent *)
 {
     // No background of its own: the key-coloured corners let the board show through.
     QPainter p(this);
-    pictureOf(m_card.Picture()).draw(p, QPoint(0, 0));
+    pictureOf(m_catalogue, m_card.Picture()).draw(p, QPoint(0, 0));
 }
 
 void CardView::mousePressEvent(QMouseEvent *event)

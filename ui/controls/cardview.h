@@ -13,8 +13,10 @@ class Session;
 class CardView : public QWidget {
     Q_OBJECT
 public:
-    // Clicks reach the card through the session's guard, as every handler does.
-    CardView(QWidget *window, game::TKartya &card, Session &session);
+    // Clicks reach the card through the session's guard, as every handler does; the card's
+    // pictures come from the catalogue, which outlives the control.
+    CardView(QWidget *window, game::TKartya &card, Session &session,
+             const assets::Catalogue &catalogue);
 
     game::TKartya &card() const { return m_card; }
     // Takes the card's picture, place and visibility; the repaint follows on the next round of
@@ -29,9 +31,10 @@ protected:
 private:
     game::TKartya &m_card;
     Session &m_session;
+    const assets::Catalogue &m_catalogue;
     bool m_pressed = false;
 };
 
-assets::Picture pictureOf(game::PictureRef picture);
+assets::Picture pictureOf(const assets::Catalogue &catalogue, game::PictureRef picture);
 
 } // namespace ui

@@ -38,6 +38,11 @@ constexpr qint64 DragPoll = 50;
 
 Session::Session(QObject *parent) : QObject(parent), m_end([] { QCoreApplication::exit(0); }) {}
 
+Session::Session(const game::Clock &clock, QObject *parent) : Session(parent)
+{
+    m_time = &clock;
+}
+
 void Session::enterNested()
 {
     ++m_depth;
@@ -66,9 +71,9 @@ bool Session::dragging()
 void Session::Delay(qint32 ms)
 {
     enterNested();
-    const quint32 start = m_clock.tickCount();
+    const quint32 start = m_time->tickCount();
     // Differences of the wrapping millisecond count stay right across its wrap.
-    auto left = [&] { return qint64(ms) - qint64(quint32(m_clock.tickCount() - start)); };
+    auto left = [&] { return qint64(ms) - qint64(quint32(m_time->tickCount() - start)); };
     // A timer at the deadline wakes the blocking wait below; in between the processor sleeps
     // until an event arrives. The deadline is measured, so neither an early wake-up nor a dialog
     // opened meanwhile can end the wait before its time.

@@ -35,9 +35,12 @@ class Session : public QObject, public game::Waiter, public game::ErrorReporter 
     Q_OBJECT
 public:
     explicit Session(QObject *parent = nullptr);
+    // A session whose waits measure their time on another clock: a test's, on which time passes
+    // only when the test says so.
+    explicit Session(const game::Clock &clock, QObject *parent = nullptr);
 
     // The program's clock: behind the deals, and what the waits measure their time by.
-    const game::Clock &clock() const { return m_clock; }
+    const game::Clock &clock() const { return *m_time; }
 
     // Waits on the event loop until ms have passed: timers, paints, clicks and dialogs are
     // served meanwhile, and the processor sleeps between events.
@@ -93,6 +96,7 @@ private:
     void leaveNested();
 
     MonotonicClock m_clock;
+    const game::Clock *m_time = &m_clock;
     bool dragging();
 
     std::vector<QPointer<Skin>> m_dragged;

@@ -45,13 +45,13 @@ protected:
 
 } // namespace
 
-SkinnedDialog::SkinnedDialog(const QString &form, const QString &title, QWidget *mainWindow)
+SkinnedDialog::SkinnedDialog(const QString &form, const QString &title, QWidget *mainWindow,
+                             const assets::Catalogue &catalogue)
     : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint), m_mainWindow(mainWindow)
 {
     setObjectName(form);
     setWindowTitle(title);
     setFont(fonts::dialogFont());
-    const auto &catalogue = assets::Catalogue::instance();
     CoolForm1 = new Skin(this, catalogue.skin(form), catalogue.region(form));
 }
 
@@ -114,8 +114,8 @@ ShadowLabel *SkinnedDialog::addLabel(const QString &name, QRect geometry, const 
     return label;
 }
 
-TForm2::TForm2(QWidget *mainWindow)
-    : SkinnedDialog(QStringLiteral("form2"), QStringLiteral("Pairlings"), mainWindow)
+TForm2::TForm2(QWidget *mainWindow, const assets::Catalogue &catalogue)
+    : SkinnedDialog(QStringLiteral("form2"), QStringLiteral("Pairlings"), mainWindow, catalogue)
 {
     name1 = addLabel(QStringLiteral("name1"), {34, 64, 233, 32},
                      QStringLiteral("The game is PAUSED.\nClick \"RESUME\" to continue playing!"),
@@ -124,8 +124,8 @@ TForm2::TForm2(QWidget *mainWindow)
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-TForm3::TForm3(QWidget *mainWindow)
-    : SkinnedDialog(QStringLiteral("form3"), QStringLiteral("High Scores"), mainWindow)
+TForm3::TForm3(QWidget *mainWindow, const assets::Catalogue &catalogue)
+    : SkinnedDialog(QStringLiteral("form3"), QStringLiteral("High Scores"), mainWindow, catalogue)
 {
     // The table is filled by the labels' places among the window's children, so they are made in
     // this order: the skin, the ten names, the ten ranks, the ten scores, then the button.
@@ -173,8 +173,8 @@ void TForm3::Button1Click()
     hide();
 }
 
-TForm4::TForm4(QWidget *mainWindow)
-    : SkinnedDialog(QStringLiteral("form4"), QStringLiteral("Pairlings"), mainWindow)
+TForm4::TForm4(QWidget *mainWindow, const assets::Catalogue &catalogue)
+    : SkinnedDialog(QStringLiteral("form4"), QStringLiteral("Pairlings"), mainWindow, catalogue)
 {
     // The ten spaces leave room at the end of the first line for the score, which lies over it.
     name1 = addLabel(QStringLiteral("name1"), {66, 60, 162, 33},
@@ -208,8 +208,8 @@ QString TForm4::name() const
     return Edit1->text();
 }
 
-TForm5::TForm5(QWidget *mainWindow)
-    : SkinnedDialog(QStringLiteral("form5"), QStringLiteral("Form5"), mainWindow)
+TForm5::TForm5(QWidget *mainWindow, const assets::Catalogue &catalogue)
+    : SkinnedDialog(QStringLiteral("form5"), QStringLiteral("Form5"), mainWindow, catalogue)
 {
     name1 = addLabel(QStringLiteral("name1"), {28, 60, 249, 32},
                      QStringLiteral("You have found the legendary unicorn!\nYour bonus score is:"),
@@ -225,8 +225,8 @@ void TForm5::FormShow()
     RxLabel1->setText(QString::number(Tag));
 }
 
-TForm6::TForm6(QWidget *mainWindow)
-    : SkinnedDialog(QStringLiteral("form6"), QStringLiteral("Form6"), mainWindow)
+TForm6::TForm6(QWidget *mainWindow, const assets::Catalogue &catalogue)
+    : SkinnedDialog(QStringLiteral("form6"), QStringLiteral("Form6"), mainWindow, catalogue)
 {
     Szoveg = addLabel(QStringLiteral("Szoveg"), {90, 60, 120, 33},
                       QStringLiteral("YOU WON!\nYour total score is:"), fonts::messageFont(),
@@ -263,8 +263,8 @@ const char AboutText[] =
 
 } // namespace
 
-TForm7::TForm7(QWidget *mainWindow)
-    : SkinnedDialog(QStringLiteral("form7"), QStringLiteral("About..."), mainWindow)
+TForm7::TForm7(QWidget *mainWindow, const assets::Catalogue &catalogue)
+    : SkinnedDialog(QStringLiteral("form7"), QStringLiteral("About..."), mainWindow, catalogue)
 {
     Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("OK"), {212, 261, 72, 25});
     LMDMemo1 = new ReadOnlyTextBox(this, QStringLiteral("LMDMemo1"), {15, 80, 273, 121});
@@ -279,8 +279,8 @@ void TForm7::Button1Click()
     hide();
 }
 
-TForm9::TForm9(QWidget *mainWindow)
-    : SkinnedDialog(QStringLiteral("form9"), QStringLiteral("Form9"), mainWindow)
+TForm9::TForm9(QWidget *mainWindow, const assets::Catalogue &catalogue)
+    : SkinnedDialog(QStringLiteral("form9"), QStringLiteral("Form9"), mainWindow, catalogue)
 {
     name1 = addLabel(QStringLiteral("name1"), {62, 69, 164, 32},
                      QStringLiteral("Are you sure want to start\na new game?"),

@@ -7,6 +7,10 @@
 
 class QPushButton;
 
+namespace assets {
+class Catalogue;
+}
+
 namespace ui {
 
 class NameEdit;
@@ -20,7 +24,9 @@ class Skin;
 class SkinnedDialog : public QDialog {
     Q_OBJECT
 public:
-    SkinnedDialog(const QString &form, const QString &title, QWidget *mainWindow);
+    // The skin comes from the catalogue the program hands down.
+    SkinnedDialog(const QString &form, const QString &title, QWidget *mainWindow,
+                  const assets::Catalogue &catalogue);
 
     void setVisible(bool visible) override;
 
@@ -45,7 +51,7 @@ private:
 class TForm2 : public SkinnedDialog {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget *mainWindow);
+    TForm2(QWidget *mainWindow, const assets::Catalogue &catalogue);
 
     ShadowLabel *name1 = nullptr;
     QPushButton *Button1 = nullptr;
@@ -55,7 +61,7 @@ public:
 class TForm3 : public SkinnedDialog {
     Q_OBJECT
 public:
-    explicit TForm3(QWidget *mainWindow);
+    TForm3(QWidget *mainWindow, const assets::Catalogue &catalogue);
     // Fills the name and score labels of the ten rows, finding them by their place among the
     // window's controls.
     void fillTable(const QList<store::TRekord> &table);
@@ -70,7 +76,7 @@ private:
 class TForm4 : public SkinnedDialog {
     Q_OBJECT
 public:
-    explicit TForm4(QWidget *mainWindow);
+    TForm4(QWidget *mainWindow, const assets::Catalogue &catalogue);
     void setScore(qint32 score);
     void setName(const QString &name);
     QString name() const;
@@ -85,7 +91,7 @@ public:
 class TForm5 : public SkinnedDialog {
     Q_OBJECT
 public:
-    explicit TForm5(QWidget *mainWindow);
+    TForm5(QWidget *mainWindow, const assets::Catalogue &catalogue);
     // The bonus converted by the unicorn pair, shown when the dialog opens.
     qint32 Tag = 0;
 
@@ -101,7 +107,7 @@ protected:
 class TForm6 : public SkinnedDialog {
     Q_OBJECT
 public:
-    explicit TForm6(QWidget *mainWindow);
+    TForm6(QWidget *mainWindow, const assets::Catalogue &catalogue);
     void setScore(qint32 score);
 
     ShadowLabel *Szoveg = nullptr;
@@ -114,7 +120,7 @@ public:
 class TForm7 : public SkinnedDialog {
     Q_OBJECT
 public:
-    explicit TForm7(QWidget *mainWindow);
+    TForm7(QWidget *mainWindow, const assets::Catalogue &catalogue);
 
     QPushButton *Button1 = nullptr;
     ReadOnlyTextBox *LMDMemo1 = nullptr;
@@ -127,7 +133,7 @@ private:
 class TForm9 : public SkinnedDialog {
     Q_OBJECT
 public:
-    explicit TForm9(QWidget *mainWindow);
+    TForm9(QWidget *mainWindow, const assets::Catalogue &catalogue);
 
     ShadowLabel *name1 = nullptr;
     QPushButton *Button1 = nullptr;

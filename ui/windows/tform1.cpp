@@ -56,7 +56,7 @@ ImageButton *newControl(TForm1 *form, ImageButton *TForm1::*, const SidePanelRow
 {
     auto *b = new ImageButton(form, QString::fromLatin1(row.name),
                               QRect(QPoint(SidePanelLeft, row.top), SidePanelControlSize),
-                              assets::Catalogue::instance().gombok());
+                              form->catalogue().gombok());
     b->setListIndex(row.face);
     b->setHoverIndex(row.hover);
     return b;
@@ -66,13 +66,13 @@ PictureControl *newControl(TForm1 *form, PictureControl *TForm1::*, const SidePa
 {
     auto *p = new PictureControl(form, QString::fromLatin1(row.name),
                                  QPoint(SidePanelLeft, row.top), SidePanelControlSize);
-    p->setPicture(assets::Catalogue::instance().gombok().at(row.face));
+    p->setPicture(form->catalogue().gombok().at(row.face));
     return p;
 }
 
-void showDigits(const std::array<PictureControl *, 3> &places, int hundreds, int tens, int units)
+void showDigits(const QList<assets::Picture> &digits, const std::array<PictureControl *, 3> &places,
+                int hundreds, int tens, int units)
 {
-    const auto &digits = assets::Catalogue::instance().szamjegyek();
     places[0]->setPicture(digits.at(hundreds));
     places[1]->setPicture(digits.at(tens));
     places[2]->setPicture(digits.at(units));
@@ -80,17 +80,17 @@ void showDigits(const std::array<PictureControl *, 3> &places, int hundreds, int
 
 } // namespace
 
-TForm1::TForm1(Session &session, game::Game &game, Timer1 *timer1, QWidget *parent)
-    : QWidget(parent), m_session(session), m_game(game)
+TForm1::TForm1(Session &session, game::Game &game, const assets::Catalogue &catalogue,
+               Timer1 *timer1, QWidget *parent)
+    : QWidget(parent), m_session(session), m_game(game), m_catalogue(catalogue)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pairlings"));
     setWindowFlag(Qt::FramelessWindowHint, true);
     resize(760, 564);
 
-    const auto &catalogue = assets::Catalogue::instance();
-    CoolForm1 = new Skin(this, catalogue.skin(QStringLiteral("form1")),
-                         catalogue.region(QStringLiteral("form1")));
+    CoolForm1 = new Skin(this, m_catalogue.skin(QStringLiteral("form1")),
+                         m_catalogue.region(QStringLiteral("form1")));
     m_session.holdWaitsWhileDragged(*CoolForm1);
     createWindowButtons();
     createCounters();
@@ -123,7 +123,7 @@ void TForm1::createWindowButtons()
 ImageButton *TForm1::addWindowButton(const char *name, int left, int face, int hover)
 {
     auto *b = new ImageButton(this, QString::fromLatin1(name), QRect(left, 16, 20, 20),
-                              assets::Catalogue::instance().gombok());
+                              m_catalogue.gombok());
     b->setBackgroundIndex(gombok::Exit);
     b->setPressedOffset(true);
     b->setWholeRectReacts(true);
@@ -135,7 +135,7 @@ ImageButton *TForm1::addWindowButton(const char *name, int left, int face, int h
 
 void TForm1::createCounters()
 {
-    const assets::Picture &eight = assets::Catalogue::instance().szamjegyek().at(8);
+    const assets::Picture &eight = m_catalogue.szamjegyek().at(8);
     auto digit = [&](const char *name, int left, int top) {
         auto *d =
             new PictureControl(this, QString::fromLatin1(name), QPoint(left, top), QSize(16, 20));
@@ -177,14 +177,13 @@ void TForm1::createSidePanel()
 void TForm1::connectGame(Timer1 *timer1)
 {
     connect(&m_game.counters(), &game::Counters::scoreDigits, this, [this](int h, int t, int u) {
-        showDigits({ts1, ts2, ts3}, h, t, u);
+        showDigits(m_catalogue.szamjegyek(), {ts1, ts2, ts3}, h, t, u);
     });
     connect(&m_game.counters(), &game::Counters::bonusDigits, this, [this](int h, int t, int u) {
-        showDigits({ub1, ub2, ub3}, h, t, u);
+        showDigits(m_catalogue.szamjegyek(), {ub1, ub2, ub3}, h, t, u);
     });
     connect(&m_game, &game::Game::soundSwitchShown, this, [this](bool on) {
-        Image3->setPicture(
-            assets::Catalogue::instance().gombok().at(on ? gombok::Note : gombok::NoteOff));
+        Image3->setPicture(m_catalogue.gombok().at(on ? gombok::Note : gombok::NoteOff));
     });
     if (timer1)
         connect(timer1, &Timer1::tick, this, [this] { run(&game::Game::Timer1Timer); });
@@ -207,7 +206,7 @@ void TForm1::FormCreate()
         return;
     for (int i = 1; i <= game::Board::CardCount; ++i) {
         game::TKartya &card = board.card(i);
-        auto *view = new CardView(this, card, m_session);
+        auto *view = new CardView(this, card, m_session, m_catalogue);
         m_cardViews.at(std::size_t(i - 1)) = view;
         connect(&card, &game::TKartya::changed, view, &CardView::sync);
         view->sync();

@@ -9,6 +9,10 @@
 
 #include <array>
 
+namespace assets {
+class Catalogue;
+}
+
 namespace ui {
 
 class CardView;
@@ -23,11 +27,14 @@ class TForm1 : public QWidget {
 public:
     // Creating the main window runs its creation handler, and so the game's start-up. timer1 is
     // the program's one-second timer, whose ticks run Timer1Timer; a test that drives the time
-    // itself passes none and delivers the ticks to the game on its own.
-    TForm1(Session &session, game::Game &game, Timer1 *timer1, QWidget *parent = nullptr);
+    // itself passes none and delivers the ticks to the game on its own. Every picture the window
+    // and its cards show comes from the catalogue, which outlives the window.
+    TForm1(Session &session, game::Game &game, const assets::Catalogue &catalogue, Timer1 *timer1,
+           QWidget *parent = nullptr);
     ~TForm1() override;
 
     game::Game &game() { return m_game; }
+    const assets::Catalogue &catalogue() const { return m_catalogue; }
     CardView *cardView(int index) const { return m_cardViews.at(std::size_t(index - 1)); }
 
     // Places the window centred on the desktop and shows it, then runs FormShow.
@@ -63,6 +70,7 @@ private:
 
     Session &m_session;
     game::Game &m_game;
+    const assets::Catalogue &m_catalogue;
     std::array<CardView *, game::Board::CardCount> m_cardViews{};
 };
 
