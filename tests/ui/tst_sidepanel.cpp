@@ -8,15 +8,15 @@
 #include "tests/support/offscreen.h"
 #include "tests/support/programharness.h"
 #include "tests/support/virtualalarms.h"
-#include "ui/platform/alarm.h"
+#include "ui/app/program.h"
 #include "ui/controls/cardview.h"
 #include "ui/controls/hintwindow.h"
-#include "ui/platform/homepage.h"
 #include "ui/controls/imagebutton.h"
 #include "ui/controls/picturecontrol.h"
-#include "ui/app/program.h"
-#include "ui/platform/session.h"
 #include "ui/controls/skin.h"
+#include "ui/platform/alarm.h"
+#include "ui/platform/eventloop.h"
+#include "ui/platform/homepage.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -380,8 +380,7 @@ void TestSidePanel::buttonActions()
     } else {
         QVERIFY(script.shown.isEmpty());
         QCOMPARE(p.form1->game().SoundOn(), !soundBefore);
-        QVERIFY(p.form1->Image3->picture() ==
-                p.ui.catalogue().gombok().at(soundBefore ? 17 : 15));
+        QVERIFY(p.form1->Image3->picture() == p.ui.catalogue().gombok().at(soundBefore ? 17 : 15));
     }
     QCOMPARE(p.ui.timer().isOn(), timerAfter);
     QCOMPARE(p.opened.size(), control == QLatin1String("LMDMMButton2") ? 1 : 0);

@@ -2,7 +2,7 @@
 #include "ui/controls/cardview.h"
 
 #include "assets/catalogue.h"
-#include "ui/platform/session.h"
+#include "ui/platform/eventloop.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,9 +22,9 @@ assets::Picture pictureOf(const assets::Catalogue &catalogue, game::PictureRef p
     return {};
 }
 
-CardView::CardView(QWidget *window, game::TKartya &card, Session &session,
+CardView::CardView(QWidget *window, game::TKartya &card, EventLoop &eventLoop,
                    const assets::Catalogue &catalogue)
-    : QWidget(window), m_card(card), m_session(session), m_catalogue(catalogue)
+    : QWidget(window), m_card(card), m_eventLoop(eventLoop), m_catalogue(catalogue)
 {
     setObjectName(QStringLiteral("card"));
     hide();
@@ -56,7 +56,7 @@ void CardView::mouseReleaseEvent(QMouseEvent *event)
                        rect().contains(event->position().toPoint());
     m_pressed = false;
     if (click)
-        m_session.guarded([this] { m_card.Click(); });
+        m_eventLoop.guarded([this] { m_card.Click(); });
 }
 
 } // namespace ui

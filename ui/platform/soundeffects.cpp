@@ -131,7 +131,7 @@ SoundEffects::SoundEffects(QList<assets::Sound> sounds, std::unique_ptr<PcmOutpu
 SoundEffects::~SoundEffects()
 {
     m_output.reset();
-    delete m_box;
+    delete m_errorBox;
 }
 
 void SoundEffects::setReporter(Reporter report)
@@ -173,12 +173,12 @@ void SoundEffects::showRefusal(const QString &message)
     for (QWidget *w : QApplication::topLevelWidgets())
         if (!over && w->isVisible() && !w->isMinimized())
             over = w;
-    delete m_box;
-    m_box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Pairlings"), message,
-                            QMessageBox::Ok, over);
-    m_box->setAttribute(Qt::WA_DeleteOnClose);
-    m_box->setWindowModality(Qt::ApplicationModal);
-    m_box->show();
+    delete m_errorBox;
+    m_errorBox = new QMessageBox(QMessageBox::Critical, QStringLiteral("Pairlings"), message,
+                                 QMessageBox::Ok, over);
+    m_errorBox->setAttribute(Qt::WA_DeleteOnClose);
+    m_errorBox->setWindowModality(Qt::ApplicationModal);
+    m_errorBox->show();
 }
 
 } // namespace ui

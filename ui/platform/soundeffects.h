@@ -71,7 +71,7 @@ private:
     std::vector<QByteArray> m_converted; // the samples of the 8-bit sounds, made 16-bit
     bool m_refusalReported = false;
     Reporter m_report;
-    QPointer<QMessageBox> m_box;
+    QPointer<QMessageBox> m_errorBox;
 };
 
 } // namespace ui
