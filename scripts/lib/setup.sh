@@ -6,7 +6,7 @@
 PAIRLINGS_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
-    libxcb1-dev libpulse-dev
+    libxcb1-dev libxcb-shape0-dev libpulse-dev
     libqt6svg6 libqt6multimedia6 libpulse0
     fonts-liberation fonts-dejavu-core
 )
