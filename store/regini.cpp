@@ -3,6 +3,7 @@
 
 #include "store/inifile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QVariant>
 
@@ -18,14 +19,28 @@ namespace {
 // Software\Quillbrook\Pairlings\Settings is the group [Settings].
 const QString IniPrefix = QStringLiteral("Software\\Quillbrook\\Pairlings\\");
 
+QString invalidDataType(const QString &name)
+{
+    return QCoreApplication::translate("store::RegIni", "Invalid data type for '%1'").arg(name);
+}
+
 QString failedToCreateKey(const QString &key)
 {
-    return QStringLiteral("Failed to create key %1").arg(key);
+    return QCoreApplication::translate("store::RegIni", "Failed to create key %1").arg(key);
 }
 
 QString failedToSetData(const QString &name)
 {
-    return QStringLiteral("Failed to set data for '%1'").arg(name);
+    return QCoreApplication::translate("store::RegIni", "Failed to set data for '%1'").arg(name);
+}
+
+QString keptCopyNotice(const QString &copy)
+{
+    return QCoreApplication::translate(
+               "store::RegIni",
+               "Part of the settings file could not be read or kept as it was, so the file as it "
+               "was is kept in %1. Pairlings has written a new settings file and goes on with it.")
+        .arg(copy);
 }
 
 QString joinPath(const QString &group, const QString &name)
@@ -72,7 +87,7 @@ std::optional<qint32> toNumber(QStringView text)
 QString textOf(const std::optional<QString> &text, const QString &name)
 {
     if (!text)
-        throw PlatformError(QStringLiteral("Invalid data type for '%1'").arg(name));
+        throw PlatformError(invalidDataType(name));
     return *text;
 }
 
@@ -207,10 +222,7 @@ void RegIni::WriteTexts(const QString &key, const std::function<QList<NamedText>
             throw failure(values, before);
     }
     if (!written.keptCopy.isEmpty() && m_notice)
-        m_notice(QStringLiteral("Part of the settings file could not be read or kept as it was, "
-                                "so the file as it was is kept in %1. Pairlings has written a new "
-                                "settings file and goes on with it.")
-                     .arg(QDir::toNativeSeparators(written.keptCopy)));
+        m_notice(keptCopyNotice(QDir::toNativeSeparators(written.keptCopy)));
 }
 
 } // namespace store
