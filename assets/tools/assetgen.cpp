@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -645,21 +646,23 @@ std::vector<FacePair> byLikeness(const std::vector<Face> &faces)
     return pairs;
 }
 
-// The pairs the sheet shows: those once mixed up or of one kind of animal, then the most alike.
+// The pairs the sheet shows: those once mixed up or of one kind of animal (where the deck has
+// both), then the most alike.
 std::vector<FacePair> sheetPairs(const std::vector<Face> &faces)
 {
-    auto find = [&](const char *name) {
+    auto find = [&](const char *name) -> std::optional<std::size_t> {
         for (std::size_t i = 0; i < faces.size(); ++i)
             if (faces[i].name == QLatin1String(name))
                 return i;
-        fail(QStringLiteral("no card face %1").arg(QLatin1String(name)));
+        return std::nullopt;
     };
     std::vector<FacePair> pairs;
     for (auto [a, b] : {std::pair{"Elephant", "Mouse"}, std::pair{"Deer", "Kangaroo"},
                         std::pair{"Rabbit", "Kangaroo"}, std::pair{"Vulture", "Owl"},
                         std::pair{"Hippo", "Jellyfish"}, std::pair{"Fox", "Lizard"},
                         std::pair{"Iguana", "Lizard"}, std::pair{"Narwhal", "Unicorn"}})
-        pairs.emplace_back(find(a), find(b));
+        if (find(a) && find(b))
+            pairs.emplace_back(*find(a), *find(b));
     for (FacePair pair : byLikeness(faces)) {
         if (pairs.size() >= 16)
             break;
@@ -714,9 +717,10 @@ void drawLookalikeSheet(const std::vector<Face> &faces, const std::vector<FacePa
         fail(QStringLiteral("cannot write %1").arg(sheetPath));
 }
 
-// Above this two faces share too much of both outline and colour. The faces as drawn reach 0.47
-// at most (the rabbit and the zebra, both white, ears up, front on); the tan front-facing
-// kangaroo the rabbit and the deer were once taken for reached 0.56 with either.
+// Above this two faces share too much of both outline and colour. The English faces as drawn
+// reach 0.47 at most (the rabbit and the zebra, both white, ears up, front on), the other
+// languages' decks 0.49 (the goose and the cow); the tan front-facing kangaroo that the rabbit
+// and the deer were once taken for reached 0.56.
 constexpr double LikenessLimit = 0.50;
 
 // The card faces most likely to be taken for each other, side by side at 1x and 3x, each pair

@@ -8,10 +8,10 @@
 namespace likeness {
 namespace {
 
-// Hues in twelve sectors, each at three shades, then five greys from black to white. A colour
+// Hues in sixteen sectors, each at four shades, then five greys from black to white. A colour
 // between two bins is shared out between them, so a hue on a sector's edge is not split from
 // its neighbour.
-constexpr int Hues = 12, Shades = 3, Greys = 5;
+constexpr int Hues = 16, Shades = 4, Greys = 5;
 constexpr int Bins = Hues * Shades + Greys;
 
 void share(std::vector<double> &bins, int first, int count, double position, double weight,
