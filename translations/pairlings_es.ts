@@ -108,7 +108,7 @@ Please enter your name!</source>
     </message>
     <message>
         <source>OK</source>
-        <translation>Vale</translation>
+        <translation>Aceptar</translation>
     </message>
     <message>
         <source>Anonymous</source>
@@ -125,7 +125,7 @@ Tus puntos extra son:</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation>Vale</translation>
+        <translation>Aceptar</translation>
     </message>
 </context>
 <context>
@@ -161,7 +161,7 @@ Tus puntos en total son:</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation>Vale</translation>
+        <translation>Aceptar</translation>
     </message>
 </context>
 <context>

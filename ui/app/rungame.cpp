@@ -19,7 +19,9 @@ int runGame(int argc, char **argv, const std::function<void()> &shown)
     if (!opening.opened())
         return 1;
     Program::describeApplication();
-    installTranslations(runLanguage());
+    // The one language of the run, for every text of the windows and what a screen reader hears.
+    const QString language = runLanguage();
+    installTranslations(language);
     Program program;
     program.showAtStart();
     if (shown)
