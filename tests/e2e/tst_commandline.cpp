@@ -2,12 +2,14 @@
 // one-line refusal, with exit status 1 and never a signal, when no platform can be opened.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -35,6 +37,11 @@ public:
     explicit HangingUpDisplay(const QString &display)
         : m_path(QStringLiteral("/tmp/.X11-unix/X") + display.mid(1))
     {
+        // A machine that never ran an X server (a package build's chroot) has no socket folder;
+        // it is made as the X server would make it, open to all.
+        const QString folder = QStringLiteral("/tmp/.X11-unix");
+        if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
+            ::chmod(QFile::encodeName(folder).constData(), 01777);
         m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
