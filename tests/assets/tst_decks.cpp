@@ -107,8 +107,9 @@ void TestDecks::alphabetInOrder()
     QCOMPARE(initials.size(), assets::kepek::Count);
 }
 
-// Every name lies inside the card's inner frame at the size it is painted, and its initial, all
-// of it and nothing more, is red: the red ink takes the initial's share of the name's ink.
+// Every name lies inside the card's inner frame at the size it is painted (its descenders above
+// the frame line too), and its initial, all of it and nothing more, is red: the red ink takes the
+// initial's share of the name's ink.
 void TestDecks::namesFitTheirCards()
 {
     QFETCH(QString, language);
@@ -123,6 +124,11 @@ void TestDecks::namesFitTheirCards()
         const QString name = catalogue.faceName(i);
         const QImage face = assets::Catalogue::image(list, i);
         QVERIFY2(!face.isNull(), qPrintable(name));
+        // Descenders clear the inner frame line: the two rows above it are plain card.
+        for (int y : {81, 82})
+            for (int x = 10; x < 64; ++x)
+                QVERIFY2(face.pixel(x, y) == face.pixel(37, y),
+                         qPrintable(QStringLiteral("%1 at %2, %3").arg(name).arg(x).arg(y)));
         const NameColumns c = nameColumns(face);
         QVERIFY2(c.left >= 5 && c.right <= face.width() - 6,
                  qPrintable(QStringLiteral("%1 runs from %2 to %3").arg(name).arg(c.left).arg(c.right)));
