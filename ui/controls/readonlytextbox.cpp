@@ -1,6 +1,8 @@
 // A read-only text box.
 #include "ui/controls/readonlytextbox.h"
 
+#include "ui/controls/focusring.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QProxyStyle>
@@ -64,6 +66,28 @@ ReadOnlyTextBox::ReadOnlyTextBox(QWidget *parent, const QString &name, QRect geo
     auto *style = new TrackStyle;
     style->setParent(this);
     verticalScrollBar()->setStyle(style);
+}
+
+bool ReadOnlyTextBox::event(QEvent *event)
+{
+    const bool handled = QPlainTextEdit::event(event);
+    if (event->type() == QEvent::Paint && focusring::shown(this)) {
+        QPainter p(this);
+        focusring::paintRect(p, this, focusring::Ground::Dark);
+    }
+    return handled;
+}
+
+void ReadOnlyTextBox::focusInEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    update();
+}
+
+void ReadOnlyTextBox::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    update();
 }
 
 } // namespace ui

@@ -38,6 +38,10 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override;
 
+    // The button that Escape presses: the one that goes on with the game, where that is no
+    // refusal that would lose a name or end the program. None: Escape does nothing.
+    void setEscapeButton(QPushButton *button) { m_escapeButton = button; }
+
     QPushButton *addButton(const QString &name, const QString &text, QRect geometry);
     ShadowLabel *addLabel(const QString &name, QRect geometry, const QString &text,
                           const QFont &font, const QColor &colour);
@@ -45,6 +49,7 @@ protected:
 private:
     QWidget *m_mainWindow;
     bool m_placed = false;
+    QPushButton *m_escapeButton = nullptr;
 };
 
 // The pause notice.

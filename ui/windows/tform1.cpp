@@ -3,14 +3,19 @@
 
 #include "assets/catalogue.h"
 #include "ui/controls/cardview.h"
+#include "ui/controls/focusring.h"
 #include "ui/controls/fonts.h"
 #include "ui/controls/hintwindow.h"
 #include "ui/controls/imagebutton.h"
 #include "ui/controls/picturecontrol.h"
 #include "ui/controls/skin.h"
 #include "ui/platform/timer1.h"
+#include "ui/windows/accessibility.h"
+#include "ui/windows/spoken.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
 
@@ -84,6 +89,8 @@ TForm1::TForm1(Session &session, game::Game &game, const assets::Catalogue &cata
                Timer1 *timer1, QWidget *parent)
     : QWidget(parent), m_session(session), m_game(game), m_catalogue(catalogue)
 {
+    accessibility::install();
+    focusring::install();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pairlings"));
     setWindowFlag(Qt::FramelessWindowHint, true);
@@ -169,8 +176,13 @@ void TForm1::createSidePanel()
     // Hints on the six side-panel controls only; the small window buttons explain themselves.
     LMDShapeHint1 = new HintWindow(this);
     LMDShapeHint1->setFont(fonts::dialogFont());
-    for (std::size_t i = 0; i < std::size(SidePanel); ++i)
-        LMDShapeHint1->setHint(controls.at(i), QString::fromLatin1(SidePanel[i].hint));
+    // A screen reader names each control by its hint.
+    for (std::size_t i = 0; i < std::size(SidePanel); ++i) {
+        const QString hint = QString::fromLatin1(SidePanel[i].hint);
+        LMDShapeHint1->setHint(controls.at(i), hint);
+        controls.at(i)->setAccessibleName(hint);
+    }
+    Image3->setCheckable(true);
 }
 
 // The game's signals meet the widgets here, and nowhere else.
@@ -184,6 +196,7 @@ void TForm1::connectGame(Timer1 *timer1)
     });
     connect(&m_game, &game::Game::soundSwitchShown, this, [this](bool on) {
         Image3->setPicture(m_catalogue.gombok().at(on ? gombok::Note : gombok::NoteOff));
+        Image3->setChecked(on);
     });
     if (timer1)
         connect(timer1, &Timer1::tick, this, [this] { run(&game::Game::Timer1Timer); });
@@ -208,9 +221,131 @@ void TForm1::FormCreate()
         game::TKartya &card = board.card(i);
         auto *view = new CardView(this, card, m_session, m_catalogue);
         m_cardViews.at(std::size_t(i - 1)) = view;
-        connect(&card, &game::TKartya::changed, view, &CardView::sync);
+        connect(&card, &game::TKartya::changed, this, [this, i] { cardChanged(i); });
         view->sync();
+        m_faceUp.at(std::size_t(i - 1)) = card.FaceUp;
     }
+    setUpKeyboard();
+    connectAnnouncements();
+}
+
+void TForm1::setUpKeyboard()
+{
+    // The keyboard's order: the current card, the side panel from top to bottom, then the two
+    // small buttons from left to right, and round again. Only the current card of the 48 takes
+    // the focus from the keyboard, and no control takes it from a click.
+    QList<QWidget *> order(m_cardViews.begin(), m_cardViews.end());
+    const QList<QWidget *> buttons{new_,         LMDMMButton4, Image3,         LMDMMButton3,
+                                   LMDMMButton1, LMDMMButton2, gomb_kicsinyit, gomb_kilep};
+    order.append(buttons);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+    for (QWidget *button : buttons)
+        button->setFocusPolicy(Qt::TabFocus);
+    setCurrentCard(m_current, false);
+
+    gomb_kicsinyit->setAccessibleName(spoken::minimizeButton());
+    gomb_kilep->setAccessibleName(spoken::exitButton());
+    for (QWidget *digit : {ub2, ub3, ts2, ts3})
+        accessibility::setUnspoken(digit);
+}
+
+void TForm1::connectAnnouncements()
+{
+    m_announcer = new Announcer(this);
+    const game::Counters &counters = m_game.counters();
+    connect(&m_game, &game::Game::pairJudged, this, [this, &counters](bool pair) {
+        m_announcer->say(pair ? spoken::pairFound(counters.Score())
+                              : spoken::noPair(counters.Score()));
+    });
+    connect(&m_game, &game::Game::bonusConverted, this, [this, &counters](qint32 bonus) {
+        m_announcer->say(spoken::unicornBonus(bonus, counters.Score()));
+    });
+    connect(&m_game, &game::Game::gameEnded, this,
+            [this](qint32 score) { m_announcer->say(spoken::allPairsFound(score)); });
+}
+
+bool TForm1::onBoard(int index) const
+{
+    const game::TKartya &card = m_game.board().card(index);
+    return card.hasParent() && card.Visible();
+}
+
+void TForm1::setCurrentCard(int index, bool focus)
+{
+    cardView(m_current)->setFocusPolicy(Qt::NoFocus);
+    m_current = index;
+    cardView(index)->setFocusPolicy(Qt::TabFocus);
+    if (focus)
+        cardView(index)->setFocus(Qt::OtherFocusReason);
+}
+
+int TForm1::cardTowards(int key) const
+{
+    using game::Board;
+    const int row = (m_current - 1) / Board::Columns, column = (m_current - 1) % Board::Columns;
+    const bool across = key == Qt::Key_Left || key == Qt::Key_Right;
+    const int step = key == Qt::Key_Left || key == Qt::Key_Up ? -1 : 1;
+    const int count = across ? Board::CardCount : Board::Rows;
+    // Left and right run through the whole board in reading order; up and down stay in the
+    // column. Both wrap round, and skip the cards that have left.
+    int at = across ? m_current - 1 : row;
+    for (int i = 1; i < count; ++i) {
+        at = (at + step + count) % count;
+        const int index = across ? at + 1 : at * Board::Columns + column + 1;
+        if (onBoard(index))
+            return index;
+    }
+    return 0;
+}
+
+void TForm1::cardChanged(int index)
+{
+    CardView *view = cardView(index);
+    if (index == m_current && !onBoard(index)) {
+        // The keyboard's card leaves the board: the next card in reading order takes its place
+        // (and the focus, if it had it) before it goes, so the focus stays on the board.
+        const bool hadFocus = view->hasFocus();
+        if (const int next = cardTowards(Qt::Key_Right)) {
+            setCurrentCard(next, hadFocus);
+        } else if (hadFocus) {
+            m_focusAwayFromBoard = true;
+            setFocus(Qt::OtherFocusReason);
+        }
+    }
+    view->sync();
+    if (m_focusAwayFromBoard && index == m_current && onBoard(index)) {
+        m_focusAwayFromBoard = false;
+        if (hasFocus())
+            view->setFocus(Qt::OtherFocusReason);
+    }
+    const game::TKartya &card = view->card();
+    bool &faceUp = m_faceUp.at(std::size_t(index - 1));
+    if (faceUp == card.FaceUp || !QAccessible::isActive()) {
+        faceUp = card.FaceUp;
+        return;
+    }
+    faceUp = card.FaceUp;
+    QAccessibleEvent renamed(view, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+    if (faceUp && onBoard(index))
+        m_announcer->say(accessibility::cardName(*this, *view));
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    // The arrows move the keyboard's card while a card has the focus.
+    const int key = event->key();
+    const bool arrow =
+        key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    if (arrow && cardView(m_current)->hasFocus() &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        if (const int next = cardTowards(key))
+            setCurrentCard(next, true);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm1::showAtStart()
@@ -218,6 +353,9 @@ void TForm1::showAtStart()
     const QRect desktop = screen()->geometry();
     move(desktop.x() + std::max(0, (desktop.width() - width()) / 2),
          desktop.y() + std::max(0, (desktop.height() - height()) / 2));
+    // The board has the keyboard from the start; the ring shows only once a key is pressed.
+    if (onBoard(m_current))
+        cardView(m_current)->setFocus(Qt::OtherFocusReason);
     show();
     m_session.guarded([this] { m_game.FormShow(); });
     // Once the window has painted, anything start-up could not read is shown over it.

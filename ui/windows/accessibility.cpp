@@ -1,0 +1,247 @@
+// What a screen reader finds in the program's windows.
+#include "ui/windows/accessibility.h"
+
+#include "assets/catalogue.h"
+#include "game/board.h"
+#include "ui/controls/cardview.h"
+#include "ui/controls/imagebutton.h"
+#include "ui/controls/picturecontrol.h"
+#include "ui/controls/shadowlabel.h"
+#include "ui/controls/skin.h"
+#include "ui/windows/dialogs.h"
+#include "ui/windows/spoken.h"
+#include "ui/windows/tform1.h"
+
+#include <QAccessibleWidget>
+#include <QTimer>
+
+namespace ui {
+
+namespace accessibility {
+
+namespace {
+
+const char UnspokenProperty[] = "pairlings_unspoken";
+
+bool spoken(const QWidget *w)
+{
+    return !w->isWindow() && !qobject_cast<const Skin *>(w) &&
+           !w->property(UnspokenProperty).toBool();
+}
+
+// A window or dialog whose children are only the elements that speak: no skin, no lone digit.
+class WindowAccessible : public QAccessibleWidget {
+public:
+    WindowAccessible(QWidget *w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+
+    int childCount() const override { return int(children().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> list = children();
+        if (index < 0 || index >= list.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(list.at(index));
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child ? int(children().indexOf(child->object())) : -1;
+    }
+
+private:
+    QList<QWidget *> children() const
+    {
+        QList<QWidget *> list;
+        for (QObject *o : widget()->children()) {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (w && spoken(w))
+                list.append(w);
+        }
+        return list;
+    }
+};
+
+// A control that the keyboard and a screen reader press through its press() slot, the same path
+// as a click.
+class ButtonAccessible : public QAccessibleWidget {
+public:
+    explicit ButtonAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Button) {}
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            QMetaObject::invokeMethod(object(), "press", Qt::QueuedConnection);
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+class CardAccessible : public ButtonAccessible {
+public:
+    using ButtonAccessible::ButtonAccessible;
+    QString text(QAccessible::Text t) const override
+    {
+        const auto *form = qobject_cast<const TForm1 *>(widget()->window());
+        if (t == QAccessible::Name && form)
+            return cardName(*form, *widget());
+        return ButtonAccessible::text(t);
+    }
+};
+
+// The sound switch: a button that is on or off.
+class SwitchAccessible : public ButtonAccessible {
+public:
+    using ButtonAccessible::ButtonAccessible;
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = ButtonAccessible::state();
+        const auto *p = static_cast<const PictureControl *>(widget());
+        s.checkable = true;
+        s.checked = p->isChecked();
+        return s;
+    }
+};
+
+// A counter: its three digit pictures as one element with its value, read when asked and never
+// announced, so the countdown does not talk every second.
+class CounterAccessible : public QAccessibleWidget {
+public:
+    CounterAccessible(QWidget *first, bool bonus)
+        : QAccessibleWidget(first, QAccessible::StaticText), m_bonus(bonus)
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        const auto *form = qobject_cast<const TForm1 *>(widget()->window());
+        if (t != QAccessible::Name || !form)
+            return QAccessibleWidget::text(t);
+        const game::Counters &c = const_cast<TForm1 *>(form)->game().counters();
+        return m_bonus ? spoken::bonusCounter(c.Bonus()) : spoken::scoreCounter(c.Score());
+    }
+    QRect rect() const override
+    {
+        // The three digits stand side by side, 25 pixels apart.
+        QRect r = QAccessibleWidget::rect();
+        r.setWidth(r.width() + 2 * 25);
+        return r;
+    }
+
+private:
+    bool m_bonus;
+};
+
+// A shadowed label reads as its text, without the access-key markers.
+class LabelAccessible : public QAccessibleWidget {
+public:
+    explicit LabelAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        if (!widget()->accessibleName().isEmpty())
+            return widget()->accessibleName();
+        QString text = static_cast<const ShadowLabel *>(widget())->text();
+        text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+        text.remove(QLatin1Char('&'));
+        text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return text.simplified();
+    }
+};
+
+QAccessibleInterface *factory(const QString &, QObject *object)
+{
+    if (auto *form = qobject_cast<TForm1 *>(object))
+        return new WindowAccessible(form, QAccessible::Window);
+    if (auto *dialog = qobject_cast<SkinnedDialog *>(object))
+        return new WindowAccessible(dialog, QAccessible::Dialog);
+    if (auto *card = qobject_cast<CardView *>(object))
+        return new CardAccessible(card);
+    if (auto *button = qobject_cast<ImageButton *>(object))
+        return new ButtonAccessible(button);
+    if (auto *label = qobject_cast<ShadowLabel *>(object))
+        return new LabelAccessible(label);
+    if (auto *announcer = qobject_cast<Announcer *>(object))
+        return new QAccessibleWidget(announcer, QAccessible::Notification);
+    auto *picture = qobject_cast<PictureControl *>(object);
+    if (!picture)
+        return nullptr;
+    if (picture->isCheckable())
+        return new SwitchAccessible(picture);
+    const auto *form = qobject_cast<const TForm1 *>(picture->parentWidget());
+    if (form && (picture == form->ub1 || picture == form->ts1))
+        return new CounterAccessible(picture, picture == form->ub1);
+    return nullptr;
+}
+
+} // namespace
+
+void install()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(factory);
+}
+
+void setUnspoken(QWidget *control)
+{
+    control->setProperty(UnspokenProperty, true);
+}
+
+FaceName faceName(const assets::Catalogue &, int face)
+{
+    // The catalogue's name of the face, which is also the name painted on the card.
+    const QString name = QString::fromUtf8(assets::kepek::Names[face]);
+    return {name, name.left(1)};
+}
+
+QString cardName(const TForm1 &form, const QWidget &cardView)
+{
+    const game::TKartya &card = static_cast<const CardView &>(cardView).card();
+    if (card.FaceUp && card.FaceImage.list == game::PictureRef::List::Kepek &&
+        card.FaceImage.index >= 0 && card.FaceImage.index < assets::kepek::Count) {
+        const FaceName face = faceName(form.catalogue(), card.FaceImage.index);
+        return spoken::cardFace(face.name, face.initial);
+    }
+    using game::Board;
+    const int column = (card.Left() - Board::GridLeft) / Board::ColumnStep + 1;
+    const int row = (card.Top() - Board::GridTop) / Board::RowStep + 1;
+    return spoken::cardFaceDown(column, row);
+}
+
+} // namespace accessibility
+
+Announcer::Announcer(QWidget *window) : QWidget(window)
+{
+    setObjectName(QStringLiteral("announcer"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 0, 0);
+    hide();
+}
+
+void Announcer::say(const QString &text)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (m_pending.isEmpty())
+        QTimer::singleShot(0, this, &Announcer::flush);
+    m_pending.append(text);
+}
+
+void Announcer::flush()
+{
+    if (m_pending.isEmpty())
+        return;
+    // Shown again with its new name: that showing is what the screen reader speaks.
+    hide();
+    setAccessibleName(m_pending.join(QStringLiteral(". ")));
+    m_pending.clear();
+    show();
+}
+
+} // namespace ui
