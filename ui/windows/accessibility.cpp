@@ -91,46 +91,59 @@ public:
     }
 };
 
-// The sound switch: a button that is on or off.
-class SwitchAccessible : public ButtonAccessible {
+// A picture control: the sound switch is a button that is on or off; the first digit of a
+// counter stands for its three digit pictures as one element with the counter's value, read
+// when asked and never announced, so the countdown does not talk every second. Decided when
+// asked, since Qt may make this view while the control is still being set up.
+class PictureAccessible : public ButtonAccessible {
 public:
     using ButtonAccessible::ButtonAccessible;
+
+    QAccessible::Role role() const override
+    {
+        if (picture()->isCheckable())
+            return QAccessible::Button;
+        return counter() ? QAccessible::StaticText : QAccessible::Client;
+    }
     QAccessible::State state() const override
     {
         QAccessible::State s = ButtonAccessible::state();
-        const auto *p = static_cast<const PictureControl *>(widget());
-        s.checkable = true;
-        s.checked = p->isChecked();
+        s.checkable = picture()->isCheckable();
+        s.checked = s.checkable && picture()->isChecked();
         return s;
-    }
-};
-
-// A counter: its three digit pictures as one element with its value, read when asked and never
-// announced, so the countdown does not talk every second.
-class CounterAccessible : public QAccessibleWidget {
-public:
-    CounterAccessible(QWidget *first, bool bonus)
-        : QAccessibleWidget(first, QAccessible::StaticText), m_bonus(bonus)
-    {
     }
     QString text(QAccessible::Text t) const override
     {
-        const auto *form = qobject_cast<const TForm1 *>(widget()->window());
-        if (t != QAccessible::Name || !form)
-            return QAccessibleWidget::text(t);
+        const int which = counter();
+        if (t != QAccessible::Name || !which)
+            return ButtonAccessible::text(t);
+        const auto *form = static_cast<const TForm1 *>(widget()->parentWidget());
         const game::Counters &c = const_cast<TForm1 *>(form)->game().counters();
-        return m_bonus ? spoken::bonusCounter(c.Bonus()) : spoken::scoreCounter(c.Score());
+        return which == 1 ? spoken::bonusCounter(c.Bonus()) : spoken::scoreCounter(c.Score());
     }
     QRect rect() const override
     {
         // The three digits stand side by side, 25 pixels apart.
-        QRect r = QAccessibleWidget::rect();
-        r.setWidth(r.width() + 2 * 25);
+        QRect r = ButtonAccessible::rect();
+        if (counter())
+            r.setWidth(r.width() + 2 * 25);
         return r;
+    }
+    QStringList actionNames() const override
+    {
+        return picture()->isCheckable() ? ButtonAccessible::actionNames() : QStringList{};
     }
 
 private:
-    bool m_bonus;
+    const PictureControl *picture() const { return static_cast<const PictureControl *>(widget()); }
+    // 1 for the bonus, 2 for the score, 0 for any other picture.
+    int counter() const
+    {
+        const auto *form = qobject_cast<const TForm1 *>(widget()->parentWidget());
+        if (!form)
+            return 0;
+        return widget() == form->ub1 ? 1 : widget() == form->ts1 ? 2 : 0;
+    }
 };
 
 // A shadowed label reads as its text, without the access-key markers.
@@ -166,14 +179,8 @@ QAccessibleInterface *factory(const QString &, QObject *object)
         return new LabelAccessible(label);
     if (auto *announcer = qobject_cast<Announcer *>(object))
         return new QAccessibleWidget(announcer, QAccessible::Notification);
-    auto *picture = qobject_cast<PictureControl *>(object);
-    if (!picture)
-        return nullptr;
-    if (picture->isCheckable())
-        return new SwitchAccessible(picture);
-    const auto *form = qobject_cast<const TForm1 *>(picture->parentWidget());
-    if (form && (picture == form->ub1 || picture == form->ts1))
-        return new CounterAccessible(picture, picture == form->ub1);
+    if (auto *picture = qobject_cast<PictureControl *>(object))
+        return new PictureAccessible(picture);
     return nullptr;
 }
 
@@ -202,10 +209,12 @@ FaceName faceName(const assets::Catalogue &, int face)
 
 QString cardName(const TForm1 &form, const QWidget &cardView)
 {
+    // What the card shows, as a player sees it.
     const game::TKartya &card = static_cast<const CardView &>(cardView).card();
-    if (card.FaceUp && card.FaceImage.list == game::PictureRef::List::Kepek &&
-        card.FaceImage.index >= 0 && card.FaceImage.index < assets::kepek::Count) {
-        const FaceName face = faceName(form.catalogue(), card.FaceImage.index);
+    const game::PictureRef shown = card.Picture();
+    if (shown.list == game::PictureRef::List::Kepek && shown.index >= 0 &&
+        shown.index < assets::kepek::Count) {
+        const FaceName face = faceName(form.catalogue(), shown.index);
         return spoken::cardFace(face.name, face.initial);
     }
     using game::Board;

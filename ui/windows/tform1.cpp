@@ -14,6 +14,7 @@
 #include "ui/windows/spoken.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScreen>
@@ -223,7 +224,7 @@ void TForm1::FormCreate()
         m_cardViews.at(std::size_t(i - 1)) = view;
         connect(&card, &game::TKartya::changed, this, [this, i] { cardChanged(i); });
         view->sync();
-        m_faceUp.at(std::size_t(i - 1)) = card.FaceUp;
+        m_faceUp.at(std::size_t(i - 1)) = card.Picture().list == game::PictureRef::List::Kepek;
     }
     setUpKeyboard();
     connectAnnouncements();
@@ -231,17 +232,10 @@ void TForm1::FormCreate()
 
 void TForm1::setUpKeyboard()
 {
-    // The keyboard's order: the current card, the side panel from top to bottom, then the two
-    // small buttons from left to right, and round again. Only the current card of the 48 takes
-    // the focus from the keyboard, and no control takes it from a click.
-    QList<QWidget *> order(m_cardViews.begin(), m_cardViews.end());
-    const QList<QWidget *> buttons{new_,         LMDMMButton4, Image3,         LMDMMButton3,
-                                   LMDMMButton1, LMDMMButton2, gomb_kicsinyit, gomb_kilep};
-    order.append(buttons);
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order.at(i - 1), order.at(i));
-    for (QWidget *button : buttons)
-        button->setFocusPolicy(Qt::TabFocus);
+    // Only the current card of the 48 takes the focus from the keyboard, and no control takes it
+    // from a click.
+    for (QWidget *control : keyboardOrder())
+        control->setFocusPolicy(Qt::TabFocus);
     setCurrentCard(m_current, false);
 
     gomb_kicsinyit->setAccessibleName(spoken::minimizeButton());
@@ -263,6 +257,28 @@ void TForm1::connectAnnouncements()
     });
     connect(&m_game, &game::Game::gameEnded, this,
             [this](qint32 score) { m_announcer->say(spoken::allPairsFound(score)); });
+}
+
+QList<QWidget *> TForm1::keyboardOrder() const
+{
+    // The current card, the side panel from top to bottom, then the two small buttons from left
+    // to right, and round again.
+    QList<QWidget *> order;
+    if (onBoard(m_current))
+        order.append(cardView(m_current));
+    order.append({new_, LMDMMButton4, Image3, LMDMMButton3, LMDMMButton1, LMDMMButton2,
+                  gomb_kicsinyit, gomb_kilep});
+    return order;
+}
+
+bool TForm1::focusNextPrevChild(bool next)
+{
+    const QList<QWidget *> order = keyboardOrder();
+    const qsizetype n = order.size();
+    const qsizetype at = order.indexOf(focusWidget());
+    const qsizetype to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
+    order.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 bool TForm1::onBoard(int index) const
@@ -319,13 +335,15 @@ void TForm1::cardChanged(int index)
         if (hasFocus())
             view->setFocus(Qt::OtherFocusReason);
     }
-    const game::TKartya &card = view->card();
+    // A screen reader hears a card's new name when it shows a face or its back again, and the
+    // face it turns up.
+    const bool showsFace = view->card().Picture().list == game::PictureRef::List::Kepek;
     bool &faceUp = m_faceUp.at(std::size_t(index - 1));
-    if (faceUp == card.FaceUp || !QAccessible::isActive()) {
-        faceUp = card.FaceUp;
+    if (faceUp == showsFace || !QAccessible::isActive()) {
+        faceUp = showsFace;
         return;
     }
-    faceUp = card.FaceUp;
+    faceUp = showsFace;
     QAccessibleEvent renamed(view, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&renamed);
     if (faceUp && onBoard(index))
@@ -357,6 +375,8 @@ void TForm1::showAtStart()
     if (onBoard(m_current))
         cardView(m_current)->setFocus(Qt::OtherFocusReason);
     show();
+    // Without a window manager nobody else gives the window the keyboard.
+    activateWindow();
     m_session.guarded([this] { m_game.FormShow(); });
     // Once the window has painted, anything start-up could not read is shown over it.
     QTimer::singleShot(0, this, [this] { m_session.showHeldErrors(); });

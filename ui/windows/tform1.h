@@ -61,6 +61,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void createWindowButtons();
@@ -78,6 +79,8 @@ private:
     int cardTowards(int key) const;
     void setCurrentCard(int index, bool focus);
     bool onBoard(int index) const;
+    // The controls that Tab and Shift+Tab go through, in their order.
+    QList<QWidget *> keyboardOrder() const;
     // Runs a handler of the game's behind the session's guard.
     void run(void (game::Game::*handler)());
 
