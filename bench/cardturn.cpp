@@ -3,8 +3,8 @@
 // with a card face up. Run it in a throw-away HOME: the main window opens the player's store.
 // Prints one line per batch: turn_us <µs per turn> window_us <µs per whole window>.
 #include "game/game.h"
-#include "ui/controls/cardview.h"
 #include "ui/app/program.h"
+#include "ui/controls/cardview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,7 +27,7 @@ int main(int argc, char **argv)
     up.start();
     while (!(form.windowHandle() && form.windowHandle()->isExposed()) && up.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-    program.session().Delay(300);
+    program.eventLoop().Delay(300);
 
     game::TKartya &card = form.game().board().card(1);
     ui::CardView *view = form.cardView(1);

@@ -1,6 +1,6 @@
-// Processor time of the wait after a mismatch: the session's Delay(1000), which must sleep
+// Processor time of the wait after a mismatch: the event loop's Delay(1000), which must sleep
 // between events rather than spin. Prints one line per run: wait_cpu_ms <ms> wall_ms <ms>.
-#include "ui/platform/session.h"
+#include "ui/platform/eventloop.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,13 +26,13 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 7;
-    ui::Session session;
-    session.Delay(200); // the first round of events sets up the connection to the display
+    ui::EventLoop loop;
+    loop.Delay(200); // the first round of events sets up the connection to the display
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer wall;
         const double before = cpuMs();
         wall.start();
-        session.Delay(1000);
+        loop.Delay(1000);
         const qint64 elapsed = wall.elapsed();
         std::printf("wait_cpu_ms %.3f wall_ms %lld\n", cpuMs() - before, qint64(elapsed));
     }

@@ -11,8 +11,8 @@ namespace game {
 using store::settings::Lastuser;
 using store::settings::Sound;
 
-Game::Game(Platform platform, QObject *parent)
-    : QObject(parent), m_platform(std::move(platform)), m_dealing(m_platform.clock)
+Game::Game(Services services, QObject *parent)
+    : QObject(parent), m_services(std::move(services)), m_dealing(m_services.clock)
 {
 }
 
@@ -28,10 +28,10 @@ void Game::InitGame()
             problems.append(error.message());
     };
 
-    m_regIni = m_platform.openStore();
+    m_regIni = m_services.openStore();
     // A write that had to keep a copy of a damaged settings file says where, once it is done.
     m_regIni->setNoticeHandler(
-        [this](const QString &notice) { m_platform.errors.reportError(notice); });
+        [this](const QString &notice) { m_services.errors.reportError(notice); });
     m_highScores.LoadHighScores(*m_regIni, note);
     try {
         m_soundOn = m_regIni->ReadFlag(Sound.key, Sound.name, Sound.defaultValue);
@@ -47,16 +47,16 @@ void Game::InitGame()
     m_counters.SetBonus(Counters::StartBonus);
     m_counters.SetScore(0);
     m_dealing.LayoutBoard(m_board);
-    m_platform.timer1.switchOn();
+    m_services.timer1.switchOn();
 
     if (!problems.isEmpty())
-        m_platform.errors.reportError(problems.join(QLatin1Char('\n')));
+        m_services.errors.reportError(problems.join(QLatin1Char('\n')));
 }
 
 void Game::FormShow()
 {
-    m_platform.timer1.switchOff();
-    m_platform.timer1.switchOn();
+    m_services.timer1.switchOff();
+    m_services.timer1.switchOn();
 }
 
 void Game::cardClicked(TKartya &card)
@@ -86,7 +86,7 @@ void Game::EvaluatePair()
             m_counters.SetScore(m_counters.Score() + 10);
         emit pairJudged(true);
         PlaySound(p != Dealing::UnicornPair ? assets::hangok::Pair : assets::hangok::Unicorn);
-        m_platform.waiter.Delay(500);
+        m_services.waiter.Delay(500);
         m_board.Remove(prev);
         m_board.Remove(last);
         if (p == Dealing::UnicornPair) {
@@ -95,12 +95,12 @@ void Game::EvaluatePair()
             m_form5Tag = m_counters.Bonus();
             m_counters.SetBonus(0);
             emit bonusConverted(m_form5Tag);
-            m_platform.dialogs.showUnicornBonus(m_form5Tag);
+            m_services.dialogs.showUnicornBonus(m_form5Tag);
         }
     } else {
         m_counters.SetScore(m_counters.Score() - 1);
         emit pairJudged(false);
-        m_platform.waiter.Delay(1000);
+        m_services.waiter.Delay(1000);
         m_board.TurnDown(prev);
         m_board.TurnDown(last);
     }
@@ -131,13 +131,13 @@ void Game::newClick()
 {
     if (m_newTag != 1)
         return;
-    m_platform.timer1.switchOff();
-    if (m_platform.dialogs.showNewGame() == DialogResult::Ok) {
+    m_services.timer1.switchOff();
+    if (m_services.dialogs.showNewGame() == DialogResult::Ok) {
         // The abandoned game's score is dropped, not compared with the table.
         ResetBoard();
         m_dealing.DealCards(m_board);
     }
-    m_platform.timer1.switchOn();
+    m_services.timer1.switchOn();
 }
 
 // The countdown is not stopped here: it runs on behind the name entry and the game-won notice
@@ -147,17 +147,17 @@ void Game::EndOfGame()
     const qint32 s = m_counters.Score();
     emit gameEnded(s);
     if (!m_highScores.qualifies(s)) {
-        if (m_platform.dialogs.showGameWon(s) == DialogResult::Ok) {
-            m_platform.timer1.switchOn();
+        if (m_services.dialogs.showGameWon(s) == DialogResult::Ok) {
+            m_services.timer1.switchOn();
             ResetBoard();
             m_dealing.DealCards(m_board);
         } else {
-            m_platform.desktop.terminate();
+            m_services.desktop.terminate();
         }
         return;
     }
     QString name = m_regIni->ReadText(Lastuser.key, Lastuser.name, Lastuser.defaultValue);
-    if (m_platform.dialogs.showNameEntry(s, name) == DialogResult::Ok) {
+    if (m_services.dialogs.showNameEntry(s, name) == DialogResult::Ok) {
         // Stored exactly as typed: not trimmed, and it may be empty.
         m_regIni->WriteText(Lastuser.key, Lastuser.name, name);
         m_highScores.InsertHighScore(name, s, *m_regIni);
@@ -181,9 +181,9 @@ void Game::Image1Click()
 
 void Game::ShowHighScores()
 {
-    m_platform.timer1.switchOff();
-    if (m_platform.dialogs.showHighScores(m_highScores.records()) == DialogResult::Ok)
-        m_platform.timer1.switchOn();
+    m_services.timer1.switchOff();
+    if (m_services.dialogs.showHighScores(m_highScores.records()) == DialogResult::Ok)
+        m_services.timer1.switchOn();
 }
 
 // The switch takes effect for this run before it is stored, so a store that cannot be written
@@ -197,24 +197,24 @@ void Game::Image3Click()
 
 void Game::Image2Click()
 {
-    m_platform.timer1.switchOff();
-    if (m_platform.dialogs.showPause() == DialogResult::Ok)
-        m_platform.timer1.switchOn();
+    m_services.timer1.switchOff();
+    if (m_services.dialogs.showPause() == DialogResult::Ok)
+        m_services.timer1.switchOn();
 }
 
 void Game::LMDMMButton1Click()
 {
-    m_platform.timer1.switchOff();
-    m_platform.dialogs.showAbout();
-    m_platform.timer1.switchOn();
+    m_services.timer1.switchOff();
+    m_services.dialogs.showAbout();
+    m_services.timer1.switchOn();
 }
 
 void Game::Image5Click()
 {
-    m_platform.timer1.switchOff();
-    m_platform.desktop.openHomePage();
-    if (m_platform.dialogs.showPause() == DialogResult::Ok)
-        m_platform.timer1.switchOn();
+    m_services.timer1.switchOff();
+    m_services.desktop.openHomePage();
+    if (m_services.dialogs.showPause() == DialogResult::Ok)
+        m_services.timer1.switchOn();
 }
 
 // A sound the output refuses is reported, and the step that asked for it goes on: a pair judged
@@ -224,9 +224,9 @@ void Game::PlaySound(int n)
     if (!m_soundOn)
         return;
     try {
-        m_platform.sound.PlayWave(n);
+        m_services.sound.PlayWave(n);
     } catch (const store::PlatformError &error) {
-        m_platform.errors.reportError(error.message());
+        m_services.errors.reportError(error.message());
     }
 }
 

@@ -18,7 +18,7 @@
 namespace game {
 
 // Everything the game reaches outside itself. The store is created by the game's start-up.
-struct Platform {
+struct Services {
     const Clock &clock;
     Waiter &waiter;
     Timer &timer1;
@@ -33,7 +33,7 @@ struct Platform {
 class Game : public QObject {
     Q_OBJECT
 public:
-    explicit Game(Platform platform, QObject *parent = nullptr);
+    explicit Game(Services services, QObject *parent = nullptr);
     ~Game() override;
 
     // Start-up, once, while the main window is being created.
@@ -86,7 +86,7 @@ private:
     void ResetBoard();
     void EndOfGame();
 
-    Platform m_platform;
+    Services m_services;
     std::unique_ptr<store::RegIni> m_regIni;
     store::HighScoreList m_highScores;
     Board m_board;

@@ -6,8 +6,9 @@
 // Everything is made from oscillators, filtered noise and a seeded generator of our own, so every
 // build on every toolchain writes the same bytes. The listeners are small children: attacks are
 // soft except where a sound is meant to be sharp, nothing clips, every sound begins and ends on
-// silence (short fades) and none carries a DC offset. Each sound is scaled to an exact peak so
-// the five sit together at the loudness the game wants.
+// silence (short fades) and none carries a DC offset. Each sound is scaled to an exact peak, chosen
+// so that the five sit within a few decibels of one another in loudness (RMS over the whole
+// sound): the high-score applause must not startle after the soft jingles.
 
 #include <algorithm>
 #include <cmath>
@@ -375,7 +376,8 @@ Sound unicornTune()
 
 // 3: a new high score. A small crowd clapping and cheering: every clapper has their own hand
 // shape (a band of noise), pace and start; a breathy "aah" of voices swells under the claps.
-// Noise without pitch, loud but rounded: no band above 5 kHz, no single clap sticking out.
+// Noise without pitch, full but rounded: no band above 5 kHz, no single clap sticking out. Noise
+// is dense, so it is scaled to a lower peak than the tunes to sound as loud as they do.
 Sound applause()
 {
     Sound sound(22050, 16, 1, 62486);
@@ -434,7 +436,7 @@ Sound applause()
         s = std::tanh(1.6 * s / largest);
     Biquad::lowPass(sound.rate, 5000, ButterworthQ).run(out);
     Biquad::lowPass(sound.rate, 5000, ButterworthQ).run(out);
-    finish(sound, 0.03, 0.12, 0.58, 150);
+    finish(sound, 0.03, 0.12, 0.22, 150);
     return sound;
 }
 
@@ -467,7 +469,7 @@ Sound pluck()
             pos = nextPos;
         }
     }
-    finish(sound, 0.0005, 0.25, 0.45);
+    finish(sound, 0.0005, 0.25, 0.30);
     return sound;
 }
 

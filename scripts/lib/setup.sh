@@ -1,12 +1,13 @@
 # Shared set-up of scripts/run and scripts/test: installs the Debian packages that are missing,
 # and nothing when everything is there.
 
-# What building and playing needs.
+# What building and playing needs. The sound output is PulseAudio's client library here; Qt
+# Multimedia serves the other systems' build (PAIRLINGS_SOUND_OUTPUT=qt), kept to check it builds.
 PAIRLINGS_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
-    libxcb1-dev
-    libqt6svg6 libqt6multimedia6
+    libxcb1-dev libpulse-dev
+    libqt6svg6 libqt6multimedia6 libpulse0
     fonts-liberation fonts-dejavu-core
 )
 # What the tests need besides: an X server, screenshots and input, a Wayland compositor and Qt's

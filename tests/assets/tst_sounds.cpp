@@ -1,5 +1,6 @@
 // The five sound effects as the program carries them: complete PCM WAVE images in the formats,
-// lengths and loudness the game was mixed for, silent at both ends and centred on zero.
+// lengths and levels the game was mixed for, silent at both ends and centred on zero, and all at
+// about one loudness, so that none startles after another.
 #include "assets/catalogue.h"
 
 #include <QTest>
@@ -83,6 +84,7 @@ private slots:
     void listHoldsFiveSounds();
     void sound_data();
     void sound();
+    void fiveSitAtOneLoudness();
 };
 
 void TestSounds::listHoldsFiveSounds()
@@ -103,7 +105,7 @@ void TestSounds::sound_data()
     QTest::newRow("0 card click") << 0 << 1 << 11025 << 8 << 544 << 0.05 << 17.0;
     QTest::newRow("1 pair jingle") << 1 << 2 << 44100 << 16 << 66207 << 1.50 << 12.0;
     QTest::newRow("2 unicorn tune") << 2 << 2 << 44100 << 16 << 110274 << 2.50 << 13.0;
-    QTest::newRow("3 applause") << 3 << 1 << 22050 << 16 << 62486 << 2.83 << 58.0;
+    QTest::newRow("3 applause") << 3 << 1 << 22050 << 16 << 62486 << 2.83 << 22.0;
     QTest::newRow("4 pluck") << 4 << 2 << 22050 << 16 << 24231 << 1.10 << -1.0; // any level
 }
 
@@ -149,6 +151,29 @@ void TestSounds::sound()
         QVERIFY(std::abs(s.at(c)) < 0.01);
         QVERIFY(std::abs(s.at(s.size() - channels + c)) < 0.01);
     }
+}
+
+// Loudness as RMS over the whole sound, in decibels against full scale: what a player hears of
+// one sound after another. Dense noise at a high peak was once 12 dB above the jingles.
+void TestSounds::fiveSitAtOneLoudness()
+{
+    QStringList levels;
+    double quietest = 0, loudest = -1000;
+    const assets::Catalogue catalogue;
+    for (const assets::Sound &sound : catalogue.hangok()) {
+        const Wave w = readWave(sound);
+        QVERIFY2(w.problem.isEmpty(), qPrintable(w.problem));
+        const QList<double> s = samples(w);
+        double energy = 0;
+        for (double v : s)
+            energy += v * v;
+        const double db = 10 * std::log10(energy / double(s.size()));
+        quietest = std::min(quietest, db);
+        loudest = std::max(loudest, db);
+        levels.append(QString::number(db, 'f', 1));
+    }
+    QVERIFY2(loudest - quietest <= 6.0,
+             qPrintable(QStringLiteral("RMS dBFS: %1").arg(levels.join(QStringLiteral(", ")))));
 }
 
 QTEST_MAIN(TestSounds)

@@ -1,19 +1,31 @@
 // End-to-end helpers: the real program on a real X server, seen only through screenshots and
-// driven only through X input, as a player would.
+// driven only through X input, as a player would. Nothing here waits a fixed time: every wait
+// looks again and again until the screen or the window list shows what the test needs.
 #pragma once
 
+#include "assets/catalogue.h"
+#include "game/board.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPixmap>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace e2e {
+
+// How long a wait looks before it gives up: only a failure ever waits this long.
+constexpr int Patience = 30000;
 
 inline QString run(const QString &program, const QStringList &args)
 {
@@ -23,16 +35,100 @@ inline QString run(const QString &program, const QStringList &args)
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
+// The whole screen. A test with a window system of its own reads the root window through its own
+// connection (a few milliseconds, the same pixels); one without (it runs X servers of its own)
+// asks ImageMagick on the display its environment names.
 inline QImage screenshot()
 {
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) &&
+        QGuiApplication::platformName() == u"xcb") {
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            return screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    }
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("shot.png"));
     run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
     return QImage(file).convertToFormat(QImage::Format_RGB32);
 }
 
+// Takes screenshots until `seen` accepts one; false if it accepted none within `timeout` ms.
+// `last` receives the screenshot looked at last; on a time-out it is also kept in the temporary
+// folder, named after `what`, to show what the screen held instead.
+inline bool waitForScreen(const char *what, const std::function<bool(const QImage &)> &seen,
+                          QImage *last = nullptr, int timeout = Patience)
+{
+    const QDeadlineTimer deadline(timeout);
+    QImage shot;
+    for (;;) {
+        shot = screenshot();
+        if (!shot.isNull() && seen(shot))
+            break;
+        if (deadline.hasExpired()) {
+            const QString file =
+                QDir::temp().filePath(QStringLiteral("pairlings-e2e-%1.png").arg(what));
+            shot.save(file);
+            qWarning("the screen did not show %s within %d ms (last screenshot: %s)", what,
+                     timeout, qPrintable(file));
+            if (last)
+                *last = shot;
+            return false;
+        }
+        QTest::qWait(10);
+    }
+    if (last)
+        *last = shot;
+    return true;
+}
+
+// Where the main window stands on the primary screen: centred.
+inline QPoint origin()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    return {(screen.width() - 760) / 2, (screen.height() - 564) / 2};
+}
+
+inline QPoint cardTopLeft(int index)
+{
+    using game::Board;
+    const int r = (index - 1) / Board::Columns, c = (index - 1) % Board::Columns;
+    return {Board::cardLeft(c), Board::cardTop(r)};
+}
+
+// The picture inside a card's frame, as one value: two equal faces give equal values.
+inline QByteArray faceOf(const QImage &shot, QPoint origin, int index)
+{
+    const QImage face = shot.copy(QRect(origin + cardTopLeft(index) + QPoint(8, 8), QSize(58, 70)));
+    // Hashing raw bits: both sides are plain 32-bit RGB with the alpha byte set.
+    return QCryptographicHash::hash(
+        QByteArray(reinterpret_cast<const char *>(face.constBits()), face.sizeInBytes()),
+        QCryptographicHash::Md5);
+}
+
+inline QByteArray faceOfPicture(const QImage &picture)
+{
+    const QImage face = picture.convertToFormat(QImage::Format_RGB32).copy(QRect(8, 8, 58, 70));
+    return QCryptographicHash::hash(
+        QByteArray(reinterpret_cast<const char *>(face.constBits()), face.sizeInBytes()),
+        QCryptographicHash::Md5);
+}
+
+inline QByteArray cardBack()
+{
+    return faceOfPicture(assets::Catalogue::image(QStringLiteral("hatlapok"), 2));
+}
+
+// Every card of the board at `origin` shows its back: a fresh deal, fully drawn.
+inline bool boardDealt(const QImage &shot, QPoint origin)
+{
+    const QByteArray back = cardBack();
+    for (int i = 1; i <= game::Board::CardCount; ++i)
+        if (faceOf(shot, origin, i) != back)
+            return false;
+    return true;
+}
+
 // A plain window of one colour that covers the screen behind the program, so what shows through
-// the program's cut-outs is known.
+// the program's cut-outs is known. Returned once the screen shows it.
 inline std::unique_ptr<QWidget> backdrop(QColor colour)
 {
     auto w = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint);
@@ -42,7 +138,14 @@ inline std::unique_ptr<QWidget> backdrop(QColor colour)
     w->setPalette(pal);
     w->setGeometry(w->screen()->geometry());
     w->show();
-    QTest::qWait(300);
+    const QRgb want = colour.rgb() & 0xffffff;
+    waitForScreen("the backdrop", [&](const QImage &shot) {
+        const QRect r = shot.rect();
+        for (QPoint p : {r.topLeft(), r.center(), r.bottomRight()})
+            if ((shot.pixel(p) & 0xffffff) != want)
+                return false;
+        return true;
+    });
     return w;
 }
 
@@ -83,25 +186,52 @@ public:
     }
 
     // Starts the program and waits until its window is mapped.
-    bool start()
+    bool startMapped()
     {
         m_process.start(QStringLiteral(PAIRLINGS_BINARY), {});
         if (!m_process.waitForStarted(10000))
             return false;
-        for (int i = 0; i < 200; ++i) {
-            const QString ids =
-                run(QStringLiteral("xdotool"),
-                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                     QStringLiteral("--pid"), QString::number(m_process.processId())});
-            if (!ids.isEmpty()) {
-                QTest::qWait(500); // let it paint
-                return true;
-            }
-            QTest::qWait(50);
+        const QDeadlineTimer deadline(Patience);
+        while (windows().isEmpty()) {
+            if (deadline.hasExpired() || m_process.state() != QProcess::Running)
+                return false;
+            QTest::qWait(10);
         }
-        return false;
+        return true;
+    }
+    // Starts the program and waits until the screen shows its window with the board dealt, on a
+    // screen of the test's own size and scale.
+    bool start()
+    {
+        return startMapped() && waitForScreen("the dealt board", [](const QImage &shot) {
+                   return boardDealt(shot, origin());
+               });
     }
     QProcess &process() { return m_process; }
+
+    // The program's windows on the screen, by X window id.
+    QStringList windows() const
+    {
+        return run(QStringLiteral("xdotool"),
+                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--pid"), QString::number(m_process.processId())})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // The names of the program's windows on the screen, sorted.
+    QStringList windowNames() const
+    {
+        QStringList names;
+        for (const QString &id : windows())
+            names << run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id});
+        names.sort();
+        return names;
+    }
+    // Waits until the program's windows on the screen carry exactly these names.
+    bool waitForWindows(QStringList names)
+    {
+        names.sort();
+        return QTest::qWaitFor([&] { return windowNames() == names; }, Patience);
+    }
 
 private:
     QTemporaryDir m_home;

@@ -1,13 +1,14 @@
-// Whole games on the real program, played as a child plays: turn cards, remember the faces
+// A whole game on the real program, played as a child plays: turn cards, remember the faces
 // seen on the screen, find the pairs, enter a name for the high score. The test sees only
-// screenshots and speaks only X input; it never looks into the game.
+// screenshots and the desktop's window list and speaks only X input; it never looks into the
+// game. Every move waits until the screen shows its outcome, however long a busy machine takes.
+// (The game that ends in the game-won notice is played in virtual time, tests/game.)
 #include "tests/e2e/e2e.h"
 
 #include "assets/catalogue.h"
 #include "game/board.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QScreen>
 #include <QSettings>
 
@@ -17,32 +18,6 @@ constexpr QPoint Form5Ok(230 + 114 + 37, 192 + 131 + 12);
 constexpr QPoint Form4Edit(230 + 57 + 90, 192 + 103 + 12);
 constexpr QPoint Form4Ok(230 + 112 + 37, 192 + 138 + 12);
 constexpr QPoint Form3Continue(230 + 102 + 50, 132 + 256 + 12);
-constexpr QPoint Form6PlayAgain(230 + 178 + 37, 192 + 129 + 12);
-
-QPoint cardTopLeft(int index)
-{
-    using game::Board;
-    const int r = (index - 1) / Board::Columns, c = (index - 1) % Board::Columns;
-    return {Board::cardLeft(c), Board::cardTop(r)};
-}
-
-// The picture inside a card's frame, as one value: two equal faces give equal values.
-QByteArray faceOf(const QImage &shot, QPoint origin, int index)
-{
-    const QImage face = shot.copy(QRect(origin + cardTopLeft(index) + QPoint(8, 8), QSize(58, 70)));
-    return QCryptographicHash::hash(
-        QByteArray(reinterpret_cast<const char *>(face.constBits()), face.sizeInBytes()),
-        QCryptographicHash::Md5);
-}
-
-QByteArray faceOfPicture(const QImage &picture)
-{
-    const QImage face = picture.convertToFormat(QImage::Format_RGB32).copy(QRect(8, 8, 58, 70));
-    // Hashing raw bits: both sides are plain 32-bit RGB with the alpha byte set.
-    return QCryptographicHash::hash(
-        QByteArray(reinterpret_cast<const char *>(face.constBits()), face.sizeInBytes()),
-        QCryptographicHash::Md5);
-}
 
 // The digit shown at one of the counter places, read by comparing with the digit glyphs pixel by
 // pixel (a screenshot carries a colour space that a plain comparison of images would count).
@@ -60,132 +35,168 @@ int digitAt(const QImage &shot, QPoint at)
     return -1;
 }
 
+// A dialog's skin is on the screen at `at`, drawn: most of its own pixels show.
+bool skinShown(const QImage &shot, const QString &form, QPoint at)
+{
+    const QImage skin = assets::Catalogue::skinImage(form).convertToFormat(QImage::Format_RGB32);
+    const QRgb key = assets::keyColour(skin) & 0xffffff;
+    int same = 0, compared = 0;
+    for (int y = 0; y < skin.height(); y += 2)
+        for (int x = 0; x < skin.width(); x += 2) {
+            const QRgb want = skin.pixel(x, y) & 0xffffff;
+            if (want == key || !shot.valid(at + QPoint(x, y)))
+                continue;
+            ++compared;
+            same += (shot.pixel(at + QPoint(x, y)) & 0xffffff) == want;
+        }
+    return compared > 0 && same * 10 >= compared * 6;
+}
+
+// Plays at the real program: clicks cards and waits, after each move, until the screen shows
+// what the move did.
+class Player {
+public:
+    explicit Player(e2e::Program &program)
+        : m_program(program), m_origin(e2e::origin()), m_back(e2e::cardBack()),
+          m_unicorn(e2e::faceOfPicture(assets::Catalogue::image(QStringLiteral("kepek"), 0)))
+    {
+    }
+    QPoint origin() const { return m_origin; }
+
+    // Clicks a card lying face down; the face it shows once turned, or empty if it did not turn.
+    QByteArray turn(int index)
+    {
+        e2e::click(m_origin + e2e::cardTopLeft(index) + QPoint(37, 43));
+        QByteArray face;
+        const bool turned = e2e::waitForScreen("a card turned", [&](const QImage &shot) {
+            face = e2e::faceOf(shot, m_origin, index);
+            return face != m_back;
+        });
+        return turned ? face : QByteArray();
+    }
+    // Two equal faces: both cards leave the board; the unicorn's notice comes then, and is
+    // closed with its button.
+    bool pairTaken(int a, int b, const QByteArray &face)
+    {
+        if (!e2e::waitForScreen("a pair leaving the board", [&](const QImage &shot) {
+                return e2e::faceOf(shot, m_origin, a) != face &&
+                       e2e::faceOf(shot, m_origin, b) != face;
+            }))
+            return false;
+        if (face != m_unicorn)
+            return true;
+        if (!dialogShown(QStringLiteral("form5"), QStringLiteral("Form5"), {230, 192}))
+            return false;
+        e2e::click(m_origin + Form5Ok);
+        return QTest::qWaitFor(
+            [&] { return !m_program.windowNames().contains(QStringLiteral("Form5")); },
+            e2e::Patience);
+    }
+    // Two different faces: both cards turn back.
+    bool turnedBack(int a, int b)
+    {
+        return e2e::waitForScreen("a mismatch turned back", [&](const QImage &shot) {
+            return e2e::faceOf(shot, m_origin, a) == m_back &&
+                   e2e::faceOf(shot, m_origin, b) == m_back;
+        });
+    }
+    // A dialog of this title is among the program's windows, and its skin is drawn at `at` in
+    // the main window.
+    bool dialogShown(const QString &form, const QString &title, QPoint at)
+    {
+        return QTest::qWaitFor(
+                   [&] { return m_program.windowNames().contains(title); }, e2e::Patience) &&
+               e2e::waitForScreen(qPrintable(form), [&](const QImage &shot) {
+                   return skinShown(shot, form, m_origin + at);
+               });
+    }
+
+private:
+    e2e::Program &m_program;
+    QPoint m_origin;
+    QByteArray m_back, m_unicorn;
+};
+
 } // namespace
 
 class TestFullGame : public QObject {
     Q_OBJECT
 private slots:
-    void playAWholeGame_data();
-    void playAWholeGame();
+    void playAWholeGameToAHighScore();
+
+private:
+    // Finds all 24 pairs, remembering every face seen; returns the mismatches made, or -1.
+    int findAllPairs(Player &player);
 };
 
-void TestFullGame::playAWholeGame_data()
+int TestFullGame::findAllPairs(Player &player)
 {
-    QTest::addColumn<bool>("tableOutOfReach");
-    QTest::newRow("to a high score") << false;
-    QTest::newRow("to the game-won notice") << true;
+    QMap<QByteArray, int> seenOnce; // a face seen on one card whose pair is still unknown
+    QSet<int> gone;
+    int mismatches = 0;
+    auto unseen = [&](int from) {
+        for (int i = from; i <= 48; ++i)
+            if (!gone.contains(i) && !seenOnce.values().contains(i))
+                return i;
+        return 0;
+    };
+    auto take = [&](int a, int b, const QByteArray &face) {
+        gone.insert(a);
+        gone.insert(b);
+        seenOnce.remove(face);
+        return player.pairTaken(a, b, face);
+    };
+    while (gone.size() < 48) {
+        // Turn a card not seen yet; if its face was seen before, its partner makes the pair.
+        const int a = unseen(1);
+        const QByteArray faceA = a ? player.turn(a) : QByteArray();
+        if (faceA.isEmpty())
+            return -1;
+        if (seenOnce.contains(faceA)) {
+            const int b = seenOnce.value(faceA);
+            if (player.turn(b) != faceA || !take(a, b, faceA))
+                return -1;
+            continue;
+        }
+        const int b = unseen(a + 1);
+        const QByteArray faceB = b ? player.turn(b) : QByteArray();
+        if (faceB.isEmpty())
+            return -1;
+        if (faceA == faceB) {
+            if (!take(a, b, faceA))
+                return -1;
+            continue;
+        }
+        ++mismatches;
+        if (!player.turnedBack(a, b))
+            return -1;
+        const int c = seenOnce.value(faceB); // 0: the second face is new too
+        seenOnce.insert(faceA, a);
+        if (!c) {
+            seenOnce.insert(faceB, b);
+            continue;
+        }
+        // The second card matched one seen before: turn that pair now.
+        if (player.turn(c) != faceB || player.turn(b) != faceB || !take(c, b, faceB))
+            return -1;
+    }
+    return mismatches;
 }
 
-void TestFullGame::playAWholeGame()
+void TestFullGame::playAWholeGameToAHighScore()
 {
-    QFETCH(bool, tableOutOfReach);
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs an X server (scripts/test starts one)");
     auto backdrop = e2e::backdrop(QColor(40, 40, 60));
     e2e::Program program;
-    if (tableOutOfReach) {
-        // A table no game can reach: the end is the game-won notice.
-        QSettings table(program.settingsFile(), QSettings::IniFormat);
-        for (int n = 1; n <= 10; ++n) {
-            table.setValue(QStringLiteral("HighScores/nev%1").arg(n), QStringLiteral("Champion"));
-            table.setValue(QStringLiteral("HighScores/pont%1").arg(n), QStringLiteral("999"));
-        }
-    }
     QVERIFY(program.start());
-    const QRect screen = QApplication::primaryScreen()->geometry();
-    const QPoint origin((screen.width() - 760) / 2, (screen.height() - 564) / 2);
-    const QByteArray back = faceOfPicture(assets::Catalogue::image(QStringLiteral("hatlapok"), 2));
-    const QByteArray unicorn = faceOfPicture(assets::Catalogue::image(QStringLiteral("kepek"), 0));
+    Player player(program);
+    const QPoint origin = player.origin();
+    const int mismatches = findAllPairs(player);
+    QVERIFY2(mismatches >= 0, "a move did not show on the screen (see the warning above)");
 
-    auto turn = [&](int index) {
-        e2e::click(origin + cardTopLeft(index) + QPoint(37, 43));
-        QTest::qWait(120);
-        const QByteArray face = faceOf(e2e::screenshot(), origin, index);
-        if (face == back)
-            qWarning("card %d did not turn", index);
-        return face;
-    };
-    QMap<QByteArray, int> seenOnce; // a face seen on one card whose pair is still unknown
-    QSet<int> gone;
-    int mismatches = 0, pairs = 0;
-    auto found = [&](int a, int b, const QByteArray &face) {
-        gone.insert(a);
-        gone.insert(b);
-        seenOnce.remove(face);
-        ++pairs;
-        QTest::qWait(700);
-        if (face == unicorn) {
-            QTest::qWait(300);
-            e2e::click(origin + Form5Ok);
-            QTest::qWait(300);
-        }
-    };
-
-    for (int guard = 0; guard < 200 && gone.size() < 48; ++guard) {
-        // Turn a card not seen yet; if its face was seen before, its partner makes the pair.
-        int a = 0;
-        for (int i = 1; i <= 48 && !a; ++i)
-            if (!gone.contains(i) && !seenOnce.values().contains(i))
-                a = i;
-        QVERIFY(a);
-        const QByteArray faceA = turn(a);
-        if (seenOnce.contains(faceA)) {
-            const int b = seenOnce.value(faceA);
-            QCOMPARE(turn(b), faceA);
-            found(a, b, faceA);
-            continue;
-        }
-        int b = 0;
-        for (int i = a + 1; i <= 48 && !b; ++i)
-            if (!gone.contains(i) && !seenOnce.values().contains(i))
-                b = i;
-        QVERIFY(b);
-        const QByteArray faceB = turn(b);
-        if (faceA == faceB) {
-            found(a, b, faceA);
-            continue;
-        }
-        ++mismatches;
-        QTest::qWait(1200);
-        const bool bKnownBefore = seenOnce.contains(faceB);
-        const int partnerOfB = seenOnce.value(faceB);
-        seenOnce.insert(faceA, a);
-        if (bKnownBefore) {
-            // The second card matched one seen before: turn that pair now.
-            QCOMPARE(turn(partnerOfB), faceB);
-            QCOMPARE(turn(b), faceB);
-            found(partnerOfB, b, faceB);
-        } else {
-            seenOnce.insert(faceB, b);
-        }
-    }
-    QCOMPARE(pairs, 24);
-
-    QTest::qWait(800);
-    if (tableOutOfReach) {
-        QFile stored(program.settingsFile());
-        QVERIFY(stored.open(QIODevice::ReadOnly));
-        const QByteArray before = stored.readAll();
-        stored.close();
-        e2e::click(origin + Form6PlayAgain);
-        QTest::qWait(500);
-        const QImage fresh = e2e::screenshot();
-        for (int i = 1; i <= 48; ++i)
-            QCOMPARE(faceOf(fresh, origin, i), back);
-        for (int x : {668, 693, 718})
-            QCOMPARE(digitAt(fresh, origin + QPoint(x, 229)), 0);
-        // The bonus starts again at 300; the countdown ran on behind the notice, so a tick may
-        // already have fallen.
-        int bonus = 0;
-        for (int x : {668, 693, 718})
-            bonus = bonus * 10 + digitAt(fresh, origin + QPoint(x, 145));
-        QVERIFY2(bonus >= 298 && bonus <= 300, qPrintable(QString::number(bonus)));
-        QVERIFY(stored.open(QIODevice::ReadOnly));
-        QCOMPARE(stored.readAll(), before); // nothing is stored for a game that did not qualify
-        QCOMPARE(program.process().state(), QProcess::Running);
-        return;
-    }
-    // Every default score reaches the table: the name entry is open now.
+    // Every default score reaches the table: the name entry comes.
+    QVERIFY(player.dialogShown(QStringLiteral("form4"), QStringLiteral("Pairlings"), {230, 192}));
     const QImage atEnd = e2e::screenshot();
     int score = 0;
     for (int x : {668, 693, 718}) {
@@ -200,9 +211,12 @@ void TestFullGame::playAWholeGame()
     e2e::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+a")});
     e2e::run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("Ada Lin")});
     e2e::click(origin + Form4Ok);
-    QTest::qWait(800);
+    QVERIFY(player.dialogShown(QStringLiteral("form3"), QStringLiteral("High Scores"), {230, 132}));
     e2e::click(origin + Form3Continue);
-    QTest::qWait(500);
+    // A fresh deal: the table is gone and every card shows its back again.
+    QVERIFY(program.waitForWindows({QStringLiteral("Pairlings")}));
+    QVERIFY(e2e::waitForScreen("a fresh deal",
+                               [&](const QImage &shot) { return e2e::boardDealt(shot, origin); }));
 
     QSettings stored(program.settingsFile(), QSettings::IniFormat);
     QCOMPARE(stored.value(QStringLiteral("Settings/Lastuser")).toString(),
@@ -214,10 +228,6 @@ void TestFullGame::playAWholeGame()
             inTable = stored.value(QStringLiteral("HighScores/pont%1").arg(n)).toString() ==
                       QString::number(score);
     QVERIFY(inTable);
-    // A fresh deal: every card shows its back again.
-    const QImage fresh = e2e::screenshot();
-    for (int i = 1; i <= 48; ++i)
-        QCOMPARE(faceOf(fresh, origin, i), back);
     QCOMPARE(program.process().state(), QProcess::Running);
 }
 

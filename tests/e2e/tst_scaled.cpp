@@ -128,24 +128,24 @@ void TestScaled::twiceTheSizeDrawsTheLargerRenditions()
     e2e::Program program;
     program.setEnvironment(QStringLiteral("DISPLAY"), screen.display());
     program.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
-    QVERIFY(program.start());
-    const QImage shot = e2e::screenshot();
-    QVERIFY(!shot.isNull());
+    QVERIFY(program.startMapped());
     // Centred on a desktop of 1280 x 1024 logical pixels.
     const QPoint origin = QPoint((1280 - 760) / 2, (1024 - 564) / 2) * 2;
+    QImage shot;
     auto screenAt = [&](QPoint device) { return shot.pixel(origin + device) & 0xffffff; };
 
     // Compares a picture's larger rendition with the screen, device pixel for device pixel; its
     // key pixels must show what lies behind, never the key.
-    auto showsOneToOne = [&](const QImage &picture, QPoint logical, bool keyed) {
+    auto showsOneToOne = [&](const QImage &picture, QPoint logical, bool keyed, bool quiet) {
         const QRgb key = assets::keyColour(picture) & 0xffffff;
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x) {
                 const QRgb want = picture.pixel(x, y) & 0xffffff;
                 const QRgb got = screenAt(logical * 2 + QPoint(x, y));
                 if (keyed && want == key ? got == key : got != want) {
-                    qWarning("at %d, %d of the picture at %d, %d: %06x, not %06x", x, y,
-                             logical.x(), logical.y(), got, want);
+                    if (!quiet)
+                        qWarning("at %d, %d of the picture at %d, %d: %06x, not %06x", x, y,
+                                 logical.x(), logical.y(), got, want);
                     return false;
                 }
             }
@@ -154,15 +154,21 @@ void TestScaled::twiceTheSizeDrawsTheLargerRenditions()
 
     const QImage back = assets::Catalogue::image(QStringLiteral("hatlapok"), 2, 2);
     QCOMPARE(back.size(), QSize(148, 172));
+    // Drawn once the last card's back shows.
+    e2e::waitForScreen("the board at twice the size", [&](const QImage &s) {
+        shot = s;
+        return showsOneToOne(back, QPoint(14 + 78 * 7, 14 + 90 * 5), true, true);
+    });
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 8; ++c)
-            QVERIFY(showsOneToOne(back, QPoint(14 + 78 * c, 14 + 90 * r), true));
+            QVERIFY(showsOneToOne(back, QPoint(14 + 78 * c, 14 + 90 * r), true, false));
 
     // The panel's painted title and captions, down to the bonus slots.
     const QImage skin = assets::Catalogue::skinImage(QStringLiteral("form1"), 2);
     QCOMPARE(skin.size(), QSize(1520, 1128));
     QVERIFY(
-        showsOneToOne(skin.copy(QRect(640 * 2, 38 * 2, 116 * 2, 100 * 2)), QPoint(640, 38), false));
+        showsOneToOne(skin.copy(QRect(640 * 2, 38 * 2, 116 * 2, 100 * 2)), QPoint(640, 38), false,
+                      false));
 
     // Each counter place shows one of the larger digits exactly: the score 000 and the bonus
     // counting down from 300.
@@ -220,9 +226,8 @@ void TestScaled::oneAndAHalfIsSmoothAndWhole()
     e2e::Program program;
     program.setEnvironment(QStringLiteral("DISPLAY"), screen.display());
     program.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
-    QVERIFY(program.start());
-    const QImage shot = e2e::screenshot();
-    QVERIFY(!shot.isNull());
+    QVERIFY(program.startMapped());
+    QImage shot;
     const QPointF origin = QPointF((1280 - 760) / 2, (1024 - 564) / 2) * 1.5;
 
     // What lies on the screen over a logical rectangle, and what would: the larger rendition
@@ -250,6 +255,17 @@ void TestScaled::oneAndAHalfIsSmoothAndWhole()
     };
 
     using assets::Catalogue;
+    // Drawn once the last card's back shows, resized smoothly or not.
+    const QImage back = keyed(Catalogue::image(QStringLiteral("hatlapok"), 2, 2));
+    e2e::waitForScreen("the board at one and a half times the size", [&](const QImage &s) {
+        shot = s;
+        const QImage got = onScreen(QRect(14 + 78 * 7, 14 + 90 * 5, 74, 86));
+        const QImage smooth =
+            back.scaled(got.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return meanDifference(got, smooth, [&](int x, int y) {
+                   return qAlpha(smooth.pixel(x, y)) == 255;
+               }) < 40;
+    });
     QVERIFY(compare(Catalogue::image(QStringLiteral("hatlapok"), 2, 2),
                     Catalogue::image(QStringLiteral("hatlapok"), 2), QRect(14, 14, 74, 86),
                     "card back"));

@@ -5,9 +5,6 @@
 #include "assets/catalogue.h"
 #include "game/board.h"
 
-#include <QApplication>
-#include <QScreen>
-
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
@@ -31,8 +28,7 @@ void TestStartup::shapedWindowWithTheDealtBoard()
     QVERIFY(program.start());
     const QImage shot = e2e::screenshot();
     QVERIFY(!shot.isNull());
-    const QRect screen = QApplication::primaryScreen()->geometry();
-    const QPoint origin((screen.width() - 760) / 2, (screen.height() - 564) / 2);
+    const QPoint origin = e2e::origin();
     auto at = [&](int x, int y) { return QColor(shot.pixel(origin + QPoint(x, y))); };
 
     // Outside the region the window behind shows; inside the skin is drawn.
@@ -78,9 +74,7 @@ void TestStartup::exitButtonEndsTheProgram()
     auto backdrop = e2e::backdrop(Qt::black);
     e2e::Program program;
     QVERIFY(program.start());
-    const QRect screen = QApplication::primaryScreen()->geometry();
-    const QPoint origin((screen.width() - 760) / 2, (screen.height() - 564) / 2);
-    e2e::click(origin + QPoint(731, 26));
+    e2e::click(e2e::origin() + QPoint(731, 26));
     QVERIFY(program.process().waitForFinished(10000));
     QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.process().exitCode(), 0);
@@ -94,24 +88,11 @@ void TestStartup::windowNamesAreTheTitlesAlone()
 {
     e2e::Program program;
     QVERIFY(program.start());
-    const QRect screen = QApplication::primaryScreen()->geometry();
-    const QPoint origin((screen.width() - 760) / 2, (screen.height() - 564) / 2);
-    auto windowNames = [&] {
-        QStringList names;
-        const QString ids =
-            e2e::run(QStringLiteral("xdotool"),
-                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                      QStringLiteral("--pid"), QString::number(program.process().processId())});
-        for (const QString &id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            names << e2e::run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id});
-        names.sort();
-        return names;
-    };
-    QCOMPARE(windowNames(), QStringList{QStringLiteral("Pairlings")});
-    e2e::click(origin + QPoint(675, 480)); // About
-    QTRY_COMPARE_WITH_TIMEOUT(
-        windowNames(), (QStringList{QStringLiteral("About..."), QStringLiteral("Pairlings")}),
-        10000);
+    QCOMPARE(program.windowNames(), QStringList{QStringLiteral("Pairlings")});
+    e2e::click(e2e::origin() + QPoint(675, 480)); // About
+    const QStringList withAbout{QStringLiteral("About..."), QStringLiteral("Pairlings")};
+    program.waitForWindows(withAbout);
+    QCOMPARE(program.windowNames(), withAbout);
 }
 
 QTEST_MAIN(TestStartup)

@@ -3,6 +3,7 @@
 // main window, of a dialog and of a hint, and the hint next to the pointer.
 #include "assets/catalogue.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -175,8 +176,8 @@ private:
     QProcess m_process;
 };
 
-// The real program on that compositor, in a home of its own, driven through the scripted input
-// that test builds offer on standard input.
+// The game on that compositor, in a home of its own, driven through the scripted program's input
+// on its standard input.
 class Program {
 public:
     explicit Program(const Weston &weston)
@@ -187,7 +188,6 @@ public:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
         env.insert(QStringLiteral("PULSE_SERVER"), m_home.filePath(QStringLiteral("no-pulse")));
-        env.insert(QStringLiteral("PAIRLINGS_SCRIPTED_INPUT"), QStringLiteral("1"));
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.setReadChannel(QProcess::StandardOutput);
@@ -202,7 +202,7 @@ public:
 
     bool start()
     {
-        m_process.start(QStringLiteral(PAIRLINGS_BINARY), {});
+        m_process.start(QStringLiteral(PAIRLINGS_SCRIPTED_BINARY), {});
         return m_process.waitForStarted(10000) &&
                QTest::qWaitFor([this] { return ask(QStringLiteral("visible Form1")) == u"yes"; },
                                10000);
@@ -224,7 +224,7 @@ public:
 
     bool waitUntil(const QString &question, const QString &answer)
     {
-        return QTest::qWaitFor([&] { return ask(question) == answer; }, 10000);
+        return QTest::qWaitFor([&] { return ask(question) == answer; }, 30000);
     }
 
     QString errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
@@ -287,8 +287,10 @@ void TestWayland::initTestCase()
 QImage TestWayland::shootUntil(const std::function<bool(const QImage &)> &found)
 {
     // A compositor that stops answering would otherwise hold the test until its time runs out.
+    // A busy machine only makes it look longer: the deadline is for a screen that never shows it.
     int unanswered = 0;
-    for (int attempt = 0; attempt < 40 && unanswered < 2; ++attempt) {
+    const QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired() && unanswered < 2) {
         const QImage shot = m_weston->screenshot();
         unanswered = shot.isNull() ? unanswered + 1 : 0;
         if (!shot.isNull() && found(shot))
@@ -365,14 +367,24 @@ void TestWayland::hintStandsNextToThePointer()
     // The pointer first rests on bare skin, then on the sound switch, which has a hint and no
     // hover face: between the two screenshots only the hint and the counting bonus change.
     QCOMPARE(m_program->ask(QStringLiteral("move Form1/CoolForm1 700 125")), QStringLiteral("ok"));
-    QTest::qWait(300);
-    const QImage before = m_weston->screenshot();
+    QVERIFY(m_program->waitUntil(QStringLiteral("visible LMDShapeHint1"), QStringLiteral("no")));
+    // Whatever the pointer's way there changed on the screen has been drawn once two
+    // screenshots in a row agree, the bonus aside.
+    const QRect bonus(m_main + QPoint(668, 145), QSize(66, 20));
+    QImage previous;
+    const QImage before = shootUntil([&](const QImage &shot) {
+        bool same = previous.size() == shot.size();
+        for (int y = PanelHeight; same && y < shot.height(); ++y)
+            for (int x = 0; same && x < shot.width(); ++x)
+                same = bonus.contains(x, y) || rgb(shot, {x, y}) == rgb(previous, {x, y});
+        previous = shot;
+        return same;
+    });
     QVERIFY(!before.isNull());
     const QPoint pointer(655 + 20, 373 + 20);
     QCOMPARE(m_program->ask(QStringLiteral("move Form1/Image3 20 20")), QStringLiteral("ok"));
     QVERIFY(m_program->waitUntil(QStringLiteral("visible LMDShapeHint1"), QStringLiteral("yes")));
 
-    const QRect bonus(m_main + QPoint(668, 145), QSize(66, 20));
     QRect changed;
     const QImage shot = shootUntil([&](const QImage &s) {
         changed = QRect();

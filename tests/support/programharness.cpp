@@ -13,7 +13,7 @@ ProgramHarness::ProgramHarness(VirtualClock &clock, game::Waiter &waiter)
 ProgramHarness::ProgramHarness(VirtualClock *clock, game::Waiter *waiter)
     : ui(options(clock, waiter)), form1(ui.Form1)
 {
-    session().setEnding([this] { ended = true; });
+    eventLoop().setEnding([this] { ended = true; });
     // The dialogs at once: a test may look at them before the first frame.
     ui.createDialogs();
     ui.showAtStart();

@@ -17,13 +17,13 @@ namespace testing {
 // again in the same process. Shown at once.
 class ProgramHarness {
 public:
-    // In real time: the session's clock and waits, the program's own one-second timer.
+    // In real time: the event loop's clock and waits, the program's own one-second timer.
     ProgramHarness();
     // In virtual time: the game reads the clock and waits through waiter; the test delivers the
     // timer's ticks (timer()) to the game itself.
     ProgramHarness(VirtualClock &clock, game::Waiter &waiter);
 
-    ui::Session &session() { return ui.session(); }
+    ui::EventLoop &eventLoop() { return ui.eventLoop(); }
     game::Game &game() { return ui.game(); }
     // Only in virtual time.
     VirtualTimer &virtualTimer() { return *m_virtualTimer; }

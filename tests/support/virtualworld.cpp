@@ -1,11 +1,11 @@
-// The rules' platform in virtual time.
+// The rules' services in virtual time.
 #include "tests/support/virtualworld.h"
 
 namespace testing {
 
 VirtualWorld::VirtualWorld()
     : timer(clock), m_iniFile(dir.filePath(QStringLiteral("Pairlings.ini"))),
-      game(game::Platform{clock, *this, timer, sound, dialogs, desktop, errors,
+      game(game::Services{clock, *this, timer, sound, dialogs, desktop, errors,
                           [this] { return std::make_unique<store::RegIni>(iniFile()); }})
 {
     clock.counter = 12345;

@@ -1,4 +1,4 @@
-// The rules' platform in virtual time: a clock that moves only when told, the one-second
+// The rules' services in virtual time: a clock that moves only when told, the one-second
 // timer on that clock, waits that advance it, dialogs that answer from a script, and recorders
 // for sound, desktop and errors. A whole game plays in milliseconds.
 #pragma once

@@ -1,4 +1,4 @@
-// The seven dialogs shown modally through the session: their results, the keyboard (Escape, Enter,
+// The seven dialogs shown modally through the event loop: their results, the keyboard (Escape, Enter,
 // the arrows), the focus kept between showings, placement, the labels the callers fill, the name
 // box and the About box, and the skin of every window, cut to its shape.
 #include "assets/catalogue.h"
@@ -6,7 +6,7 @@
 #include "ui/controls/readonlytextbox.h"
 #include "ui/controls/shadowlabel.h"
 #include "ui/controls/skin.h"
-#include "ui/platform/session.h"
+#include "ui/platform/eventloop.h"
 #include "ui/windows/dialogs.h"
 
 #include <QApplication>
@@ -84,11 +84,11 @@ private slots:
 
 private:
     // Shows the dialog modally and runs the action once it is on screen; the result is what the
-    // session returns.
+    // event loop returns.
     DialogResult showAndDo(QDialog &dialog, const std::function<void(QDialog &)> &action);
 
     const assets::Catalogue m_catalogue;
-    ui::Session m_session;
+    ui::EventLoop m_eventLoop;
     std::unique_ptr<QWidget> m_main;
     QTimer m_watchdog;
     bool m_watchdogFired = false;
@@ -137,7 +137,7 @@ DialogResult TestDialogs::showAndDo(QDialog &dialog, const std::function<void(QD
         if (QTest::qWaitFor([&dialog] { return QApplication::activeWindow() == &dialog; }))
             action(dialog);
     });
-    return m_session.execModal(dialog);
+    return m_eventLoop.execModal(dialog);
 }
 
 void TestDialogs::results_data()

@@ -12,11 +12,11 @@
 #include "tests/support/offscreen.h"
 #include "tests/support/programharness.h"
 #include "tests/support/watchdog.h"
+#include "ui/app/program.h"
 #include "ui/controls/cardview.h"
 #include "ui/controls/imagebutton.h"
 #include "ui/controls/picturecontrol.h"
-#include "ui/app/program.h"
-#include "ui/platform/session.h"
+#include "ui/platform/eventloop.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -96,7 +96,7 @@ public:
     // clicking, and each pass moves the clock a little, delivering the timer's ticks.
     void Delay(qint32 ms) override
     {
-        const ui::Session::NestedLoop nested(m_program->session());
+        const ui::EventLoop::NestedLoop nested(m_program->eventLoop());
         ++m_waiting;
         const quint32 start = m_clock.now;
         do {
@@ -123,7 +123,7 @@ private:
     // Only the outermost event loop runs: no wait, no dialog, no menu below this step.
     bool atTop() const
     {
-        return m_stepDepth == 1 && m_waiting == 0 && m_program->session().nestingDepth() == 0 &&
+        return m_stepDepth == 1 && m_waiting == 0 && m_program->eventLoop().nestingDepth() == 0 &&
                !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
     }
 
@@ -407,7 +407,7 @@ private:
         while (timer.isOn() && qint32(timer.dueAt - m_clock.now) <= qint32(end - m_clock.now)) {
             m_clock.now = timer.dueAt;
             timer.dueAt += 1000;
-            m_program->session().guarded([this] { m_program->form1->game().Timer1Timer(); });
+            m_program->eventLoop().guarded([this] { m_program->form1->game().Timer1Timer(); });
         }
         m_clock.now = end;
         m_virtualMs += ms;
@@ -451,13 +451,28 @@ private:
         m_stopping = true;
     }
 
+    // The score and bonus displays show the counters, digit by digit.
+    void checkDisplays(int score, int bonus)
+    {
+        const ui::TForm1 &form1 = *m_program->form1;
+        const auto &digits = m_program->ui.catalogue().szamjegyek();
+        auto shows = [&](const ui::PictureControl *place, int digit) {
+            return place->picture() == digits.at(digit);
+        };
+        expect(shows(form1.ts1, score / 100) && shows(form1.ts2, score / 10 % 10) &&
+                   shows(form1.ts3, score % 10),
+               QStringLiteral("the score display does not show %1").arg(score));
+        expect(shows(form1.ub1, bonus / 100) && shows(form1.ub2, bonus / 10 % 10) &&
+                   shows(form1.ub3, bonus % 10),
+               QStringLiteral("the bonus display does not show %1").arg(bonus));
+    }
+
     // The board's invariants, and what the player sees of them.
     void check(bool inUnicornDialog = false)
     {
         ui::TForm1 &form1 = *m_program->form1;
         const game::Game &game = form1.game();
         const game::Board &board = game.board();
-        const auto &digits = m_program->ui.catalogue().szamjegyek();
 
         int faceUp = 0;
         int visible = 0;
@@ -497,15 +512,7 @@ private:
                        .arg(int(board.OpenCount))
                        .arg(board.CardsLeft));
         }
-        auto shows = [&](const ui::PictureControl *place, int digit) {
-            return place->picture() == digits.at(digit);
-        };
-        expect(shows(form1.ts1, score / 100) && shows(form1.ts2, score / 10 % 10) &&
-                   shows(form1.ts3, score % 10),
-               QStringLiteral("the score display does not show %1").arg(score));
-        expect(shows(form1.ub1, bonus / 100) && shows(form1.ub2, bonus / 10 % 10) &&
-                   shows(form1.ub3, bonus % 10),
-               QStringLiteral("the bonus display does not show %1").arg(bonus));
+        checkDisplays(score, bonus);
         // The dialogs that stop the countdown keep it stopped while they are open.
         const ui::Program &program = m_program->ui;
         const QDialog *stopping[] = {program.Form2, program.Form3, program.Form7, program.Form9};

@@ -8,15 +8,15 @@
 #include "tests/support/offscreen.h"
 #include "tests/support/programharness.h"
 #include "tests/support/virtualalarms.h"
-#include "ui/platform/alarm.h"
+#include "ui/app/program.h"
 #include "ui/controls/cardview.h"
 #include "ui/controls/hintwindow.h"
-#include "ui/platform/homepage.h"
 #include "ui/controls/imagebutton.h"
 #include "ui/controls/picturecontrol.h"
-#include "ui/app/program.h"
-#include "ui/platform/session.h"
 #include "ui/controls/skin.h"
+#include "ui/platform/alarm.h"
+#include "ui/platform/eventloop.h"
+#include "ui/platform/homepage.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -380,8 +380,7 @@ void TestSidePanel::buttonActions()
     } else {
         QVERIFY(script.shown.isEmpty());
         QCOMPARE(p.form1->game().SoundOn(), !soundBefore);
-        QVERIFY(p.form1->Image3->picture() ==
-                p.ui.catalogue().gombok().at(soundBefore ? 17 : 15));
+        QVERIFY(p.form1->Image3->picture() == p.ui.catalogue().gombok().at(soundBefore ? 17 : 15));
     }
     QCOMPARE(p.ui.timer().isOn(), timerAfter);
     QCOMPARE(p.opened.size(), control == QLatin1String("LMDMMButton2") ? 1 : 0);
@@ -572,7 +571,7 @@ void TestSidePanel::hintsOnSidePanelControls()
         QVERIFY(!hint->isVisible());
         return;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), hint->wakeUpDelay() + 1000);
+    QVERIFY(QTest::qWaitFor([&] { return hint->isVisible(); }, hint->wakeUpDelay() + 10000));
     QCOMPARE(hint->text(), text);
     QVERIFY(s.contains(hint->frameGeometry()));
     // Off the control, onto the skin: the hint goes.
@@ -590,8 +589,8 @@ void TestSidePanel::hintHidesByItselfAndOnPress()
     ui::ImageButton *pause = p.form1->LMDMMButton3;
 
     moveTo(pause, {20, 20});
-    QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(!hint->isVisible(), 1000);
+    QVERIFY(QTest::qWaitFor([&] { return hint->isVisible(); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return !hint->isVisible(); }, 10000));
     // Gone for this visit, however long the pointer rests or wanders on the button.
     moveTo(pause, {22, 20});
     QTest::qWait(200);
@@ -599,7 +598,7 @@ void TestSidePanel::hintHidesByItselfAndOnPress()
     // Leaving and coming back brings it again; a press takes it away.
     moveTo(p.form1, {600, 40});
     moveTo(pause, {20, 20});
-    QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), 1000);
+    QVERIFY(QTest::qWaitFor([&] { return hint->isVisible(); }, 10000));
     script.expect(true);
     click(pause);
     QVERIFY(!hint->isVisible());

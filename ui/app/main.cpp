@@ -1,22 +1,7 @@
 // Pairlings: a memory card game for young children.
-#include "ui/platform/commandline.h"
-#include "ui/app/program.h"
-#ifdef PAIRLINGS_SCRIPTED_INPUT
-#include "ui/app/scriptedinput.h"
-#endif
-
-#include <QApplication>
+#include "ui/app/rungame.h"
 
 int main(int argc, char **argv)
 {
-    if (const auto status = ui::handleCommandLine(argc, argv))
-        return *status;
-    QApplication app(argc, argv);
-    ui::Program::describeApplication();
-    ui::Program program;
-    program.showAtStart();
-#ifdef PAIRLINGS_SCRIPTED_INPUT
-    ui::listenForScriptedInput();
-#endif
-    return QApplication::exec();
+    return ui::runGame(argc, argv);
 }

@@ -4,8 +4,8 @@
 #include "assets/catalogue.h"
 #include "store/platformerror.h"
 #include "store/settings.h"
-#include "ui/platform/firstframe.h"
 #include "ui/controls/skin.h"
+#include "ui/platform/firstframe.h"
 #include "ui/platform/soundeffects.h"
 #include "ui/platform/timer1.h"
 
@@ -15,7 +15,7 @@
 
 namespace ui {
 
-Program &ModalDialogs::dialogs()
+Program &ModalDialogs::programWithDialogs()
 {
     m_program.createDialogs();
     return m_program;
@@ -23,48 +23,48 @@ Program &ModalDialogs::dialogs()
 
 game::DialogResult ModalDialogs::showPause()
 {
-    return m_session.execModal(*dialogs().Form2);
+    return m_eventLoop.execModal(*programWithDialogs().Form2);
 }
 
 game::DialogResult ModalDialogs::showHighScores(const QList<store::TRekord> &table)
 {
-    dialogs().Form3->fillTable(table);
-    return m_session.execModal(*dialogs().Form3);
+    programWithDialogs().Form3->fillTable(table);
+    return m_eventLoop.execModal(*programWithDialogs().Form3);
 }
 
 game::DialogResult ModalDialogs::showNameEntry(qint32 score, QString &name)
 {
-    TForm4 &form4 = *dialogs().Form4;
+    TForm4 &form4 = *programWithDialogs().Form4;
     form4.setScore(score);
     form4.setName(name);
-    const game::DialogResult result = m_session.execModal(form4);
+    const game::DialogResult result = m_eventLoop.execModal(form4);
     name = form4.name();
     return result;
 }
 
 game::DialogResult ModalDialogs::showUnicornBonus(qint32 bonus)
 {
-    dialogs().Form5->Tag = bonus;
-    return m_session.execModal(*dialogs().Form5);
+    programWithDialogs().Form5->Tag = bonus;
+    return m_eventLoop.execModal(*programWithDialogs().Form5);
 }
 
 game::DialogResult ModalDialogs::showGameWon(qint32 score)
 {
-    dialogs().Form6->setScore(score);
-    return m_session.execModal(*dialogs().Form6);
+    programWithDialogs().Form6->setScore(score);
+    return m_eventLoop.execModal(*programWithDialogs().Form6);
 }
 
 game::DialogResult ModalDialogs::showAbout()
 {
-    return m_session.execModal(*dialogs().Form7);
+    return m_eventLoop.execModal(*programWithDialogs().Form7);
 }
 
 game::DialogResult ModalDialogs::showNewGame()
 {
-    return m_session.execModal(*dialogs().Form9);
+    return m_eventLoop.execModal(*programWithDialogs().Form9);
 }
 
-void DesktopSession::openHomePage()
+void DesktopActions::openHomePage()
 {
     QString stored;
     try {
@@ -80,32 +80,31 @@ void DesktopSession::openHomePage()
         m_openUrl(url);
 }
 
-void DesktopSession::terminate()
+void DesktopActions::terminate()
 {
-    m_session.requestQuit();
+    m_eventLoop.requestQuit();
 }
 
 Program::Program() : Program(Options{}) {}
 
 Program::Program(Options options)
-    : m_ownSound(options.sound
-                     ? nullptr
-                     : std::make_unique<SoundEffects>(m_catalogue.hangok())),
+    : m_ownSound(options.sound ? nullptr : std::make_unique<SoundEffects>(m_catalogue.hangok())),
       m_timer1(options.time ? nullptr : std::make_unique<Timer1>()),
       m_timer(options.time ? options.time->timer : *m_timer1),
       m_openStore(options.openStore ? std::move(options.openStore)
                                     : [] { return std::make_unique<store::RegIni>(); }),
-      m_dialogs(m_session, *this),
+      m_dialogs(m_eventLoop, *this),
       m_desktop(
-          m_session, m_openStore,
+          m_eventLoop, m_openStore,
           options.openUrl ? std::move(options.openUrl)
                           : [](const QUrl &url) { return QDesktopServices::openUrl(url); }),
       m_game(std::make_unique<game::Game>(
-          game::Platform{options.time ? options.time->clock : m_session.clock(),
-                         options.time ? options.time->waiter : m_session, m_timer,
+          game::Services{options.time ? options.time->clock : m_eventLoop.clock(),
+                         options.time ? options.time->waiter : m_eventLoop, m_timer,
                          options.sound ? *options.sound : *m_ownSound, m_dialogs, m_desktop,
-                         m_session, m_openStore})),
-      m_form1(std::make_unique<TForm1>(m_session, *m_game, m_catalogue, m_timer1.get())), Form1(m_form1.get())
+                         m_eventLoop, m_openStore})),
+      m_form1(std::make_unique<TForm1>(m_eventLoop, *m_game, m_catalogue, m_timer1.get())),
+      Form1(m_form1.get())
 {
 }
 

@@ -1,15 +1,15 @@
-// The program put together: the session, the sound output, the one-second timer, the game, the
-// main window and the seven dialogs, each handed what it needs. ui/app/main.cpp builds one; the tests,
-// the screenshot tool and the benchmarks build the same, with their own parts where they need
-// them. Nothing here is reachable but through this object.
+// The program put together: the event loop, the sound output, the one-second timer, the game, the
+// main window and the seven dialogs, each handed what it needs. ui/app/main.cpp builds one; the
+// tests, the screenshot tool and the benchmarks build the same, with their own parts where they
+// need them. Nothing here is reachable but through this object.
 #pragma once
 
 #include "assets/catalogue.h"
 #include "game/game.h"
 #include "store/regini.h"
-#include "ui/windows/dialogs.h"
+#include "ui/platform/eventloop.h"
 #include "ui/platform/homepage.h"
-#include "ui/platform/session.h"
+#include "ui/windows/dialogs.h"
 #include "ui/windows/tform1.h"
 
 #include <functional>
@@ -21,10 +21,13 @@ namespace ui {
 class Program;
 class Timer1;
 
-// The game's dialogs: each of the seven shown modally through the session.
+// The game's dialogs: each of the seven shown modally through the event loop.
 class ModalDialogs : public game::Dialogs {
 public:
-    ModalDialogs(Session &session, Program &program) : m_session(session), m_program(program) {}
+    ModalDialogs(EventLoop &eventLoop, Program &program)
+        : m_eventLoop(eventLoop), m_program(program)
+    {
+    }
     game::DialogResult showPause() override;
     game::DialogResult showHighScores(const QList<store::TRekord> &table) override;
     game::DialogResult showNameEntry(qint32 score, QString &name) override;
@@ -35,18 +38,18 @@ public:
 
 private:
     // The program, whose dialogs are made when first asked for if the first frame has not come.
-    Program &dialogs();
+    Program &programWithDialogs();
 
-    Session &m_session;
+    EventLoop &m_eventLoop;
     Program &m_program;
 };
 
 // What the game asks of the desktop: the browser, and the end of the program.
-class DesktopSession : public game::Desktop {
+class DesktopActions : public game::Desktop {
 public:
     using StoreFactory = std::function<std::unique_ptr<store::RegIni>()>;
-    DesktopSession(Session &session, StoreFactory openStore, UrlOpener openUrl)
-        : m_session(session), m_openStore(std::move(openStore)), m_openUrl(std::move(openUrl))
+    DesktopActions(EventLoop &eventLoop, StoreFactory openStore, UrlOpener openUrl)
+        : m_eventLoop(eventLoop), m_openStore(std::move(openStore)), m_openUrl(std::move(openUrl))
     {
     }
     // Opens the home page address of the settings, or the default one, when it is a web address;
@@ -55,7 +58,7 @@ public:
     void terminate() override;
 
 private:
-    Session &m_session;
+    EventLoop &m_eventLoop;
     StoreFactory m_openStore;
     UrlOpener m_openUrl;
 };
@@ -76,10 +79,10 @@ public:
     struct Options {
         // None: the sound effects, playing the catalogue's sounds.
         game::WaveOutput *sound = nullptr;
-        // None: the session's clock and waits, and the program's own one-second timer.
+        // None: the event loop's clock and waits, and the program's own one-second timer.
         std::optional<Time> time;
         // None: the per-user settings store.
-        DesktopSession::StoreFactory openStore;
+        DesktopActions::StoreFactory openStore;
         // None: the desktop's browser.
         UrlOpener openUrl;
     };
@@ -102,7 +105,7 @@ public:
     // for whoever needs them before the first frame.
     void createDialogs();
 
-    Session &session() { return m_session; }
+    EventLoop &eventLoop() { return m_eventLoop; }
     const assets::Catalogue &catalogue() const { return m_catalogue; }
     game::Game &game() { return *m_game; }
     game::Timer &timer() { return m_timer; }
@@ -110,14 +113,14 @@ public:
 private:
     // Every picture and sound, handed to the windows and the sound output; it outlives them all.
     const assets::Catalogue m_catalogue;
-    Session m_session;
+    EventLoop m_eventLoop;
     // Outlives the windows, and stops any sound before the catalogue goes.
     std::unique_ptr<game::WaveOutput> m_ownSound;
     std::unique_ptr<Timer1> m_timer1;
     game::Timer &m_timer;
-    DesktopSession::StoreFactory m_openStore;
+    DesktopActions::StoreFactory m_openStore;
     ModalDialogs m_dialogs;
-    DesktopSession m_desktop;
+    DesktopActions m_desktop;
     // The game outlives the main window, whose cards show the game's cards.
     std::unique_ptr<game::Game> m_game;
     std::unique_ptr<TForm1> m_form1;

@@ -3,7 +3,7 @@
 
 #include "assets/catalogue.h"
 #include "ui/controls/focusring.h"
-#include "ui/platform/session.h"
+#include "ui/platform/eventloop.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -31,9 +31,9 @@ assets::Picture pictureOf(const assets::Catalogue &catalogue, game::PictureRef p
     return {};
 }
 
-CardView::CardView(QWidget *window, game::TKartya &card, Session &session,
+CardView::CardView(QWidget *window, game::TKartya &card, EventLoop &eventLoop,
                    const assets::Catalogue &catalogue)
-    : QWidget(window), m_card(card), m_session(session), m_catalogue(catalogue)
+    : QWidget(window), m_card(card), m_eventLoop(eventLoop), m_catalogue(catalogue)
 {
     setObjectName(QStringLiteral("card"));
     hide();
@@ -72,7 +72,7 @@ void CardView::mouseReleaseEvent(QMouseEvent *event)
 
 void CardView::press()
 {
-    m_session.guarded([this] { m_card.Click(); });
+    m_eventLoop.guarded([this] { m_card.Click(); });
 }
 
 void CardView::keyPressEvent(QKeyEvent *event)

@@ -8,14 +8,14 @@
 
 namespace ui {
 
-class Session;
+class EventLoop;
 
 class CardView : public QWidget {
     Q_OBJECT
 public:
-    // Clicks reach the card through the session's guard, as every handler does; the card's
+    // Clicks reach the card through the event loop's guard, as every handler does; the card's
     // pictures come from the catalogue, which outlives the control.
-    CardView(QWidget *window, game::TKartya &card, Session &session,
+    CardView(QWidget *window, game::TKartya &card, EventLoop &eventLoop,
              const assets::Catalogue &catalogue);
 
     game::TKartya &card() const { return m_card; }
@@ -35,7 +35,7 @@ protected:
 
 private:
     game::TKartya &m_card;
-    Session &m_session;
+    EventLoop &m_eventLoop;
     const assets::Catalogue &m_catalogue;
     bool m_pressed = false;
 };

@@ -47,7 +47,7 @@ HintWindow::HintWindow(QWidget *owner, Alarms &alarms)
       m_fallAsleepDelay(style()->styleHint(QStyle::SH_ToolTip_FallAsleepDelay, nullptr, owner)),
       m_wakeUpTimer(alarms.make([this] { wakeUp(); })), m_hideTimer(alarms.make([this] {
           hideHint();
-          m_spent = true;
+          m_doneUntilPointerLeaves = true;
       })),
       m_fallAsleepTimer(alarms.make([] {}))
 {
@@ -82,6 +82,53 @@ QRect HintWindow::bodyRect() const
     return QRect(0, 0, width() - ShadowDepth, height() - ShadowDepth);
 }
 
+namespace {
+
+// The body's shape, rasterised once without anti-aliasing, so every pixel is either in it or not:
+// the window's mask and its picture then agree pixel for pixel.
+QImage bodyShape(QSize whole, QRect bodyArea, int cornerEllipse)
+{
+    QImage shape(whole, QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    QPainter p(&shape);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, 0));
+    p.setBrush(QApplication::palette().color(QPalette::ToolTipBase));
+    p.drawRoundedRect(bodyArea.adjusted(0, 0, -1, -1), cornerEllipse / 2.0, cornerEllipse / 2.0,
+                      Qt::AbsoluteSize);
+    return shape;
+}
+
+// The shadow is the shape moved down and right, seen where the shape is not, and only on every
+// other pixel: the screen beneath shows through the rest. Paints the shadow's dots onto the
+// picture and returns the window's mask: the shape and those dots.
+QBitmap drawShadow(const QImage &shape, int depth, QImage &picture)
+{
+    auto inBody = [&shape](int x, int y) {
+        return shape.valid(x, y) && qAlpha(shape.pixel(x, y)) != 0;
+    };
+    const QColor shadowColour = QApplication::palette().color(QPalette::Dark);
+    QBitmap mask(shape.size());
+    mask.fill(Qt::color0);
+    QPainter p(&mask);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::color1);
+    for (int y = 0; y < shape.height(); ++y) {
+        for (int x = 0; x < shape.width(); ++x) {
+            const bool inside = inBody(x, y);
+            const bool shadow = !inside && inBody(x - depth, y - depth) && (x + y) % 2 == 0;
+            if (shadow)
+                picture.setPixelColor(x, y, shadowColour);
+            if (inside || shadow)
+                p.drawPoint(x, y);
+        }
+    }
+    p.end();
+    return mask;
+}
+
+} // namespace
+
 void HintWindow::build(qreal ratio)
 {
     const QFontMetrics metrics(font());
@@ -90,45 +137,10 @@ void HintWindow::build(qreal ratio)
     const QSize whole = body + QSize(ShadowDepth, ShadowDepth);
     const QRect bodyArea(QPoint(0, 0), body);
 
-    // The shape is rasterised once, without anti-aliasing, so every pixel is either in it or not:
-    // the window's mask and its picture then agree pixel for pixel.
-    QImage shape(whole, QImage::Format_ARGB32_Premultiplied);
-    shape.fill(Qt::transparent);
-    {
-        QPainter p(&shape);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(QPen(Qt::black, 0));
-        p.setBrush(QApplication::palette().color(QPalette::ToolTipBase));
-        p.drawRoundedRect(bodyArea.adjusted(0, 0, -1, -1), CornerEllipse / 2.0, CornerEllipse / 2.0,
-                          Qt::AbsoluteSize);
-    }
-    auto inBody = [&shape](int x, int y) {
-        return shape.valid(x, y) && qAlpha(shape.pixel(x, y)) != 0;
-    };
-
-    // The shadow is the shape moved down and right, seen where the shape is not, and only on
-    // every other pixel: the screen beneath shows through the rest.
-    const QColor shadowColour = QApplication::palette().color(QPalette::Dark);
+    const QImage shape = bodyShape(whole, bodyArea, CornerEllipse);
     m_picture = QImage(whole, QImage::Format_ARGB32_Premultiplied);
     m_picture.fill(Qt::transparent);
-    QBitmap mask(whole);
-    mask.fill(Qt::color0);
-    {
-        QPainter p(&mask);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(Qt::color1);
-        for (int y = 0; y < whole.height(); ++y) {
-            for (int x = 0; x < whole.width(); ++x) {
-                const bool inside = inBody(x, y);
-                const bool shadow =
-                    !inside && inBody(x - ShadowDepth, y - ShadowDepth) && (x + y) % 2 == 0;
-                if (shadow)
-                    m_picture.setPixelColor(x, y, shadowColour);
-                if (inside || shadow)
-                    p.drawPoint(x, y);
-            }
-        }
-    }
+    const QBitmap mask = drawShadow(shape, ShadowDepth, m_picture);
     {
         QPainter p(&m_picture);
         p.drawImage(0, 0, shape);
@@ -199,9 +211,9 @@ void HintWindow::pointerOn(QWidget *control, QPoint global)
 {
     if (control != m_control) {
         m_control = control;
-        m_spent = false;
+        m_doneUntilPointerLeaves = false;
     }
-    if (m_spent || isVisible())
+    if (m_doneUntilPointerLeaves || isVisible())
         return;
     // The pointer must rest: every movement starts the wait again.
     m_pointer = global;
@@ -216,12 +228,12 @@ void HintWindow::pointerOff(QWidget *control)
         m_fallAsleepTimer->start(m_fallAsleepDelay);
     hideHint();
     m_control = nullptr;
-    m_spent = false;
+    m_doneUntilPointerLeaves = false;
 }
 
 void HintWindow::wakeUp()
 {
-    if (!m_control || !m_control->isVisible() || m_spent)
+    if (!m_control || !m_control->isVisible() || m_doneUntilPointerLeaves)
         return;
     showHint(m_hints.value(m_control), m_pointer);
 }
@@ -246,7 +258,7 @@ bool HintWindow::eventFilter(QObject *watched, QEvent *event)
         if (control == m_control || !m_control) {
             m_control = control;
             hideHint();
-            m_spent = true;
+            m_doneUntilPointerLeaves = true;
         }
         break;
     case QEvent::Leave:

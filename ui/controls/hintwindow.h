@@ -62,7 +62,7 @@ private:
     QPoint m_pointer;
     // Set once the hint of the control under the pointer has been shown and hidden again, or a
     // button was pressed on it: it shows again only after the pointer has left the control.
-    bool m_spent = false;
+    bool m_doneUntilPointerLeaves = false;
     int m_wakeUpDelay;
     int m_hideDelay;
     int m_fallAsleepDelay;

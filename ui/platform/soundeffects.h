@@ -1,31 +1,30 @@
-// The sound output: plays one WAVE image of the sound list at a time, straight from the
-// embedded bytes, without ever making the game wait.
+// The sound output: plays one WAVE image of the sound list at a time, without ever making the
+// game wait.
 #pragma once
 
 #include "assets/catalogue.h"
 #include "game/platform.h"
+#include "ui/platform/pcmoutput.h"
 
-#include <QAudioFormat>
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
-class QAudioSink;
-class QIODevice;
 class QMessageBox;
 
 namespace ui {
 
-// Where the samples of a WAVE image lie and how to play them.
+// Where the samples of a WAVE image lie and what they are.
 struct WavePcm {
-    QAudioFormat format;
+    int rate = 0;
+    int channels = 0;
+    int bits = 0; // 8: unsigned around 128; 16: signed little-endian
     const char *data = nullptr;
     qsizetype size = 0; // whole sample frames only
 };
@@ -34,16 +33,17 @@ struct WavePcm {
 // else, a truncated or malformed header included, gives nothing: such a sound is not played.
 std::optional<WavePcm> parseWave(const char *data, qsizetype size);
 
-class ServerLink;
-
 class SoundEffects : public QObject, public game::WaveOutput {
     Q_OBJECT
 public:
     using Reporter = std::function<void(const QString &message)>;
 
-    // The list's entries point at the catalogue's embedded bytes; they are played from there and
-    // never copied, so they must outlive this object.
+    // The list's entries point at the catalogue's embedded bytes. 16-bit sounds are played from
+    // there and never copied, so they must outlive this object; 8-bit ones are turned into
+    // 16-bit samples here, once. The output is the system's unless one is given.
     explicit SoundEffects(QList<assets::Sound> sounds, QObject *parent = nullptr);
+    SoundEffects(QList<assets::Sound> sounds, std::unique_ptr<PcmOutput> output,
+                 QObject *parent = nullptr);
     ~SoundEffects() override;
 
     // Returns at once and never throws. Skips, silently, a sound that holds no playable data and
@@ -59,30 +59,19 @@ public:
     bool isOutputOpen() const;
 
     // How many audio outputs the machine offers; 0 means every sound is skipped.
-    static int outputDeviceCount();
+    int outputDeviceCount() const;
 
 private:
-    void stop();
-    void feed();
+    void reportRefusal(const QString &message);
     void showRefusal(const QString &message);
 
-    static constexpr qsizetype SilenceFrames = 1024;
-
-    QList<assets::Sound> m_sounds;
-    std::unique_ptr<ServerLink> m_server;
-    // The sound still playing: its stream, and what of its samples is still to be written.
-    std::unique_ptr<QAudioSink> m_sink;
-    QIODevice *m_output = nullptr; // owned by m_sink
-    int m_frameBytes = 1;
-    const char *m_pcm = nullptr;
-    qsizetype m_pcmLeft = 0;
-    QByteArray m_silence;
-    qint64 m_soundUs = 0;
-    QElapsedTimer m_started;
-    QTimer m_feedTimer;
+    std::unique_ptr<PcmOutput> m_output;
+    // Each sound as the output plays it; nothing where a sound holds no playable data.
+    std::vector<std::optional<Pcm16>> m_decoded;
+    std::vector<QByteArray> m_converted; // the samples of the 8-bit sounds, made 16-bit
     bool m_refusalReported = false;
     Reporter m_report;
-    QPointer<QMessageBox> m_box;
+    QPointer<QMessageBox> m_errorBox;
 };
 
 } // namespace ui

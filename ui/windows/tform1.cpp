@@ -86,9 +86,9 @@ void showDigits(const QList<assets::Picture> &digits, const std::array<PictureCo
 
 } // namespace
 
-TForm1::TForm1(Session &session, game::Game &game, const assets::Catalogue &catalogue,
+TForm1::TForm1(EventLoop &eventLoop, game::Game &game, const assets::Catalogue &catalogue,
                Timer1 *timer1, QWidget *parent)
-    : QWidget(parent), m_session(session), m_game(game), m_catalogue(catalogue)
+    : QWidget(parent), m_eventLoop(eventLoop), m_game(game), m_catalogue(catalogue)
 {
     accessibility::install();
     focusring::install();
@@ -99,13 +99,13 @@ TForm1::TForm1(Session &session, game::Game &game, const assets::Catalogue &cata
 
     CoolForm1 = new Skin(this, m_catalogue.skin(QStringLiteral("form1")),
                          m_catalogue.region(QStringLiteral("form1")));
-    m_session.holdWaitsWhileDragged(*CoolForm1);
+    m_eventLoop.holdWaitsWhileDragged(*CoolForm1);
     createWindowButtons();
     createCounters();
     createSidePanel();
     connectGame(timer1);
 
-    m_session.holdErrors();
+    m_eventLoop.holdErrors();
     FormCreate();
 }
 
@@ -122,7 +122,7 @@ void TForm1::createWindowButtons()
     gomb_kilep = addWindowButton("gomb_kilep", 721, gombok::Exit, gombok::ExitHover);
     gomb_kicsinyit =
         addWindowButton("gomb_kicsinyit", 699, gombok::Minimize, gombok::MinimizeHover);
-    connect(gomb_kilep, &ImageButton::clicked, this, [this] { m_session.requestQuit(); });
+    connect(gomb_kilep, &ImageButton::clicked, this, [this] { m_eventLoop.requestQuit(); });
     connect(gomb_kicsinyit, &ImageButton::clicked, this, [this] { showMinimized(); });
 }
 
@@ -208,19 +208,19 @@ void TForm1::run(void (game::Game::*handler)())
     // The game is captured by itself, not through this: GCC's undefined-behaviour sanitizer takes
     // a member-pointer call on a member reached through a captured this for a wrong-type access.
     game::Game &game = m_game;
-    m_session.guarded([&game, handler] { (game.*handler)(); });
+    m_eventLoop.guarded([&game, handler] { (game.*handler)(); });
 }
 
 void TForm1::FormCreate()
 {
-    m_session.guarded([this] { m_game.InitGame(); });
+    m_eventLoop.guarded([this] { m_game.InitGame(); });
     // The cards join the window after every control, so they lie on top.
     const game::Board &board = m_game.board();
     if (!board.isCreated())
         return;
     for (int i = 1; i <= game::Board::CardCount; ++i) {
         game::TKartya &card = board.card(i);
-        auto *view = new CardView(this, card, m_session, m_catalogue);
+        auto *view = new CardView(this, card, m_eventLoop, m_catalogue);
         m_cardViews.at(std::size_t(i - 1)) = view;
         connect(&card, &game::TKartya::changed, this, [this, i] { cardChanged(i); });
         view->sync();
@@ -377,16 +377,16 @@ void TForm1::showAtStart()
     show();
     // Without a window manager nobody else gives the window the keyboard.
     activateWindow();
-    m_session.guarded([this] { m_game.FormShow(); });
+    m_eventLoop.guarded([this] { m_game.FormShow(); });
     // Once the window has painted, anything start-up could not read is shown over it.
-    QTimer::singleShot(0, this, [this] { m_session.showHeldErrors(); });
+    QTimer::singleShot(0, this, [this] { m_eventLoop.showHeldErrors(); });
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
     // The window system's close command ends the program just as the exit button does.
     event->ignore();
-    m_session.requestQuit();
+    m_eventLoop.requestQuit();
 }
 
 } // namespace ui

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/game.h"
-#include "ui/platform/session.h"
+#include "ui/platform/eventloop.h"
 
 #include <QWidget>
 
@@ -30,8 +30,8 @@ public:
     // the program's one-second timer, whose ticks run Timer1Timer; a test that drives the time
     // itself passes none and delivers the ticks to the game on its own. Every picture the window
     // and its cards show comes from the catalogue, which outlives the window.
-    TForm1(Session &session, game::Game &game, const assets::Catalogue &catalogue, Timer1 *timer1,
-           QWidget *parent = nullptr);
+    TForm1(EventLoop &eventLoop, game::Game &game, const assets::Catalogue &catalogue,
+           Timer1 *timer1, QWidget *parent = nullptr);
     ~TForm1() override;
 
     game::Game &game() { return m_game; }
@@ -81,10 +81,10 @@ private:
     bool onBoard(int index) const;
     // The controls that Tab and Shift+Tab go through, in their order.
     QList<QWidget *> keyboardOrder() const;
-    // Runs a handler of the game's behind the session's guard.
+    // Runs a handler of the game's behind the event loop's guard.
     void run(void (game::Game::*handler)());
 
-    Session &m_session;
+    EventLoop &m_eventLoop;
     game::Game &m_game;
     const assets::Catalogue &m_catalogue;
     std::array<CardView *, game::Board::CardCount> m_cardViews{};

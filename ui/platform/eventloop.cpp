@@ -1,5 +1,5 @@
-// The program's session: the clock, the waits, modal showing, the error box and a clean end.
-#include "ui/platform/session.h"
+// The program's event loop: the clock, the waits, modal showing, the error box and a clean end.
+#include "ui/platform/eventloop.h"
 
 #include "ui/controls/skin.h"
 
@@ -36,39 +36,47 @@ namespace {
 constexpr qint64 DragPoll = 50;
 } // namespace
 
-Session::Session(QObject *parent) : QObject(parent), m_end([] { QCoreApplication::exit(0); }) {}
-
-void Session::enterNested()
+EventLoop::EventLoop(QObject *parent)
+    : QObject(parent), m_endProgram([] { QCoreApplication::exit(0); })
 {
-    ++m_depth;
 }
 
-void Session::leaveNested()
+EventLoop::EventLoop(const game::Clock &clock, QObject *parent) : EventLoop(parent)
 {
-    --m_depth;
+    m_time = &clock;
+}
+
+void EventLoop::enterNested()
+{
+    ++m_nestedLoops;
+}
+
+void EventLoop::leaveNested()
+{
+    --m_nestedLoops;
     // Quitting from inside a nested loop would end every loop at once, the waits included; so the
     // end waits until the outermost nested loop is done.
-    if (m_depth == 0 && m_quitRequested)
-        m_end();
+    if (m_nestedLoops == 0 && m_quitRequested)
+        m_endProgram();
 }
 
-void Session::holdWaitsWhileDragged(Skin &skin)
+void EventLoop::holdWaitsWhileDragged(Skin &skin)
 {
     m_dragged.emplace_back(&skin);
 }
 
-bool Session::dragging()
+bool EventLoop::dragging()
 {
     return std::any_of(m_dragged.begin(), m_dragged.end(),
                        [](const QPointer<Skin> &skin) { return skin && skin->isDragging(); });
 }
 
-void Session::Delay(qint32 ms)
+void EventLoop::Delay(qint32 ms)
 {
     enterNested();
-    const quint32 start = m_clock.tickCount();
+    const quint32 start = m_time->tickCount();
     // Differences of the wrapping millisecond count stay right across its wrap.
-    auto left = [&] { return qint64(ms) - qint64(quint32(m_clock.tickCount() - start)); };
+    auto left = [&] { return qint64(ms) - qint64(quint32(m_time->tickCount() - start)); };
     // A timer at the deadline wakes the blocking wait below; in between the processor sleeps
     // until an event arrives. The deadline is measured, so neither an early wake-up nor a dialog
     // opened meanwhile can end the wait before its time.
@@ -88,7 +96,7 @@ void Session::Delay(qint32 ms)
     leaveNested();
 }
 
-game::DialogResult Session::execModal(QDialog &dialog)
+game::DialogResult EventLoop::execModal(QDialog &dialog)
 {
     if (m_quitRequested)
         return game::DialogResult::Cancel;
@@ -111,7 +119,7 @@ game::DialogResult Session::execModal(QDialog &dialog)
                                                            : game::DialogResult::Cancel;
 }
 
-void Session::reportError(const QString &message)
+void EventLoop::reportError(const QString &message)
 {
     if (m_quitRequested)
         return;
@@ -132,14 +140,14 @@ void Session::reportError(const QString &message)
     leaveNested();
 }
 
-void Session::showHeldErrors()
+void EventLoop::showHeldErrors()
 {
     m_holdErrors = false;
     for (const QString &message : std::exchange(m_heldErrors, {}))
         reportError(message);
 }
 
-void Session::guarded(const std::function<void()> &handler)
+void EventLoop::guarded(const std::function<void()> &handler)
 {
     try {
         handler();
@@ -150,13 +158,13 @@ void Session::guarded(const std::function<void()> &handler)
     }
 }
 
-void Session::requestQuit()
+void EventLoop::requestQuit()
 {
     m_quitRequested = true;
     if (m_openDialog)
         m_openDialog->reject();
-    if (m_depth == 0)
-        m_end();
+    if (m_nestedLoops == 0)
+        m_endProgram();
 }
 
 } // namespace ui

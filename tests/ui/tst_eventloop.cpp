@@ -1,9 +1,9 @@
-// The session's waits and its clean end: a wait keeps its time while the interface goes on, a
+// The event loop's waits and its clean end: a wait keeps its time while the interface goes on, a
 // drag of the window begun in a wait holds it, and an end asked for in the middle of a judgement
 // lets the judgement finish first. And the one-second timer's seconds are whole.
 #include "assets/catalogue.h"
-#include "ui/platform/session.h"
 #include "ui/controls/skin.h"
+#include "ui/platform/eventloop.h"
 #include "ui/platform/timer1.h"
 
 #include <QApplication>
@@ -15,7 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
-class TestSession : public QObject {
+class TestEventLoop : public QObject {
     Q_OBJECT
 private slots:
     void delayLastsItsTimeAndServesEvents_data();
@@ -29,7 +29,7 @@ private slots:
     void quitDuringAWaitLetsTheJudgementFinish();
 };
 
-void TestSession::delayLastsItsTimeAndServesEvents_data()
+void TestEventLoop::delayLastsItsTimeAndServesEvents_data()
 {
     QTest::addColumn<int>("ms");
     QTest::newRow("zero still serves events once") << 0;
@@ -37,42 +37,56 @@ void TestSession::delayLastsItsTimeAndServesEvents_data()
     QTest::newRow("half a second") << 500;
 }
 
-void TestSession::delayLastsItsTimeAndServesEvents()
+void TestEventLoop::delayLastsItsTimeAndServesEvents()
 {
     QFETCH(int, ms);
-    ui::Session session;
+    ui::EventLoop loop;
     bool served = false;
     QTimer::singleShot(0, [&] { served = true; });
     QElapsedTimer clock;
     clock.start();
-    session.Delay(ms);
+    loop.Delay(ms);
     QVERIFY(clock.elapsed() >= ms);
     QVERIFY(served);
-    QCOMPARE(session.nestingDepth(), 0);
+    QCOMPARE(loop.nestingDepth(), 0);
 }
 
-void TestSession::dialogDuringAWaitHoldsItUntilClosed()
+// The dialog stays open past the wait's time, on a clock of the test's own: the wait returns
+// once the dialog has closed and, its time being over by then, waits no longer. (A wait that ran
+// on after the dialog would stand still here, with the clock stopped, until the watchdog.)
+void TestEventLoop::dialogDuringAWaitHoldsItUntilClosed()
 {
-    ui::Session session;
+    struct : game::Clock {
+        quint32 now = 1000;
+        quint32 tickCount() const override { return now; }
+        std::optional<quint64> performanceCounter() const override { return std::nullopt; }
+    } clock;
+    ui::EventLoop loop(clock);
     QDialog dialog;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 closedAt = 0;
+    quint32 closedAt = 0;
+    bool stuck = false;
     QTimer::singleShot(20, [&] {
-        QTimer::singleShot(600, &dialog, [&] {
-            closedAt = clock.elapsed();
+        QTimer::singleShot(50, &dialog, [&] {
+            clock.now += 600;
+            closedAt = clock.now;
             dialog.accept();
         });
-        QCOMPARE(session.execModal(dialog), game::DialogResult::Ok);
+        QCOMPARE(loop.execModal(dialog), game::DialogResult::Ok);
     });
-    session.Delay(200);
-    // The wait's time had passed while the dialog was open: it ends right after the dialog.
-    QVERIFY(closedAt >= 600);
-    QVERIFY(clock.elapsed() >= closedAt);
-    QVERIFY(clock.elapsed() < closedAt + 150);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        stuck = true;
+        clock.now += 100000;
+    });
+    watchdog.start(20000);
+    loop.Delay(200);
+    QVERIFY(closedAt > 0);
+    QVERIFY2(!stuck, "the wait went on after the dialog, though its time had passed");
+    QCOMPARE(clock.now, closedAt);
 }
 
-void TestSession::dragBegunInAWaitRunsToItsEndInside_data()
+void TestEventLoop::dragBegunInAWaitRunsToItsEndInside_data()
 {
     QTest::addColumn<int>("ms");
     QTest::addColumn<int>("releaseAt");
@@ -82,16 +96,16 @@ void TestSession::dragBegunInAWaitRunsToItsEndInside_data()
 
 // The window moves with the pointer while the wait goes on; the wait returns only once the skin
 // is let go and its own time has passed.
-void TestSession::dragBegunInAWaitRunsToItsEndInside()
+void TestEventLoop::dragBegunInAWaitRunsToItsEndInside()
 {
     QFETCH(int, ms);
     QFETCH(int, releaseAt);
-    ui::Session session;
+    ui::EventLoop loop;
     const assets::Catalogue catalogue;
     QWidget window(nullptr, Qt::FramelessWindowHint);
     auto *skin = new ui::Skin(&window, catalogue.skin(QStringLiteral("form2")),
                               catalogue.region(QStringLiteral("form2")));
-    session.holdWaitsWhileDragged(*skin);
+    loop.holdWaitsWhileDragged(*skin);
     window.move(100, 100);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -99,7 +113,7 @@ void TestSession::dragBegunInAWaitRunsToItsEndInside()
 
     // Read on the wait's own millisecond clock: another clock's rounding could put the wait's
     // end a millisecond before its time.
-    const game::Clock &clock = session.clock();
+    const game::Clock &clock = loop.clock();
     qint64 released = -1;
     QTimer::singleShot(100, [&] { QTest::mousePress(handle, Qt::LeftButton, {}, {150, 100}); });
     QTimer::singleShot(150, [&] { QTest::mouseMove(handle, {170, 110}); });
@@ -108,17 +122,17 @@ void TestSession::dragBegunInAWaitRunsToItsEndInside()
         QTest::mouseRelease(handle, Qt::LeftButton, {}, {150, 100});
         released = quint32(clock.tickCount() - start);
     });
-    session.Delay(ms);
+    loop.Delay(ms);
     const qint64 returned = quint32(clock.tickCount() - start);
     QVERIFY2(released >= 0, "the wait returned in the middle of the drag");
     QVERIFY(returned >= std::max<qint64>(ms, released));
     QCOMPARE(window.pos(), QPoint(120, 110));
-    QCOMPARE(session.nestingDepth(), 0);
+    QCOMPARE(loop.nestingDepth(), 0);
 }
 
 // Qt's coarse timers may tick up to 5 % early: the bonus's first second would be short. Switched
 // on at different moments, the first tick never comes before a full second.
-void TestSession::timer1TicksAFullSecondAfterSwitchingOn()
+void TestEventLoop::timer1TicksAFullSecondAfterSwitchingOn()
 {
     ui::Timer1 timer;
     for (int phase = 0; phase < 4; ++phase) {
@@ -133,9 +147,9 @@ void TestSession::timer1TicksAFullSecondAfterSwitchingOn()
     }
 }
 
-void TestSession::quitDuringAWaitLetsTheJudgementFinish()
+void TestEventLoop::quitDuringAWaitLetsTheJudgementFinish()
 {
-    ui::Session session;
+    ui::EventLoop loop;
     QDialog later;
     QEventLoop mainLoop;
     qint64 waited = -1;
@@ -145,12 +159,12 @@ void TestSession::quitDuringAWaitLetsTheJudgementFinish()
     QTimer::singleShot(0, [&] {
         // A judgement: its wait, then the dialog it shows.
         clock.start();
-        session.Delay(300);
+        loop.Delay(300);
         waited = clock.elapsed();
         QTimer::singleShot(0, &later, [&] { laterShown = later.isVisible(); });
-        laterResult = session.execModal(later);
+        laterResult = loop.execModal(later);
     });
-    QTimer::singleShot(50, [&] { session.requestQuit(); });
+    QTimer::singleShot(50, [&] { loop.requestQuit(); });
     QTimer::singleShot(10000, &mainLoop, [&] { mainLoop.exit(7); }); // watchdog
     QCOMPARE(mainLoop.exec(), 0); // the end comes back to the main loop, not before
     QVERIFY(waited >= 300);
@@ -159,9 +173,9 @@ void TestSession::quitDuringAWaitLetsTheJudgementFinish()
     QVERIFY(!later.isVisible());
 }
 
-void TestSession::errorsInAHandlerAreShownAndTheProgramGoesOn()
+void TestEventLoop::errorsInAHandlerAreShownAndTheProgramGoesOn()
 {
-    ui::Session session;
+    ui::EventLoop loop;
     QString shown;
     QTimer::singleShot(0, [&] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
@@ -170,7 +184,7 @@ void TestSession::errorsInAHandlerAreShownAndTheProgramGoesOn()
         }
     });
     bool after = false;
-    session.guarded(
+    loop.guarded(
         [] { throw store::PlatformError(QStringLiteral("Failed to set data for 'pont1'")); });
     after = true;
     QCOMPARE(shown, QStringLiteral("Pairlings|Failed to set data for 'pont1'"));
@@ -178,8 +192,8 @@ void TestSession::errorsInAHandlerAreShownAndTheProgramGoesOn()
 
     // Held while there is no window to stand over, shown when asked.
     shown.clear();
-    session.holdErrors();
-    session.reportError(QStringLiteral("Invalid data type for 'pont1'"));
+    loop.holdErrors();
+    loop.reportError(QStringLiteral("Invalid data type for 'pont1'"));
     QVERIFY(shown.isEmpty());
     QTimer::singleShot(0, [&] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
@@ -187,9 +201,9 @@ void TestSession::errorsInAHandlerAreShownAndTheProgramGoesOn()
             box->close();
         }
     });
-    session.showHeldErrors();
+    loop.showHeldErrors();
     QCOMPARE(shown, QStringLiteral("Invalid data type for 'pont1'"));
 }
 
-QTEST_MAIN(TestSession)
-#include "tst_session.moc"
+QTEST_MAIN(TestEventLoop)
+#include "tst_eventloop.moc"

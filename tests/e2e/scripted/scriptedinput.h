@@ -1,8 +1,8 @@
 // Scripted input for end-to-end tests on desktops where no outside program can move the pointer
-// (Wayland): built only into test builds, and listening only when PAIRLINGS_SCRIPTED_INPUT=1.
+// (Wayland): the scripted program listens from its start.
 #pragma once
 
-namespace ui {
+namespace testing {
 
 // Reads commands from standard input, one a line, and answers each on standard output with "ok",
 // "yes", "no" or "error: ..." once it is done:
@@ -16,4 +16,4 @@ namespace ui {
 // faces, modal blocking and the focus all behave as for a player.
 void listenForScriptedInput();
 
-} // namespace ui
+} // namespace testing

@@ -1,5 +1,5 @@
 // Scripted input: commands on standard input turned into the window system's own events.
-#include "ui/app/scriptedinput.h"
+#include "tests/e2e/scripted/scriptedinput.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,7 +28,7 @@ Q_GUI_EXPORT void qt_handleKeyEvent(QWindow *w, QEvent::Type t, int k, Qt::Keybo
                                     const QString &text, bool autorep, ushort count);
 QT_END_NAMESPACE
 
-namespace ui {
+namespace testing {
 
 namespace {
 
@@ -175,11 +175,9 @@ private:
 
 void listenForScriptedInput()
 {
-    if (qEnvironmentVariable("PAIRLINGS_SCRIPTED_INPUT") != u"1")
-        return;
     // Lives as long as the application; the event loop drives it.
     auto *script = new Script;
     script->setParent(qApp);
 }
 
-} // namespace ui
+} // namespace testing

@@ -1,4 +1,4 @@
-// The program's session: the one clock, the waits that keep the user interface alive, modal
+// The program's event loop: the one clock, the waits that keep the user interface alive, modal
 // showing, the error box, and ending the program cleanly even when the end is asked for in the
 // middle of a pair judgement.
 #pragma once
@@ -31,13 +31,16 @@ private:
     QElapsedTimer m_clock;
 };
 
-class Session : public QObject, public game::Waiter, public game::ErrorReporter {
+class EventLoop : public QObject, public game::Waiter, public game::ErrorReporter {
     Q_OBJECT
 public:
-    explicit Session(QObject *parent = nullptr);
+    explicit EventLoop(QObject *parent = nullptr);
+    // An event loop whose waits measure their time on another clock: a test's, on which time passes
+    // only when the test says so.
+    explicit EventLoop(const game::Clock &clock, QObject *parent = nullptr);
 
     // The program's clock: behind the deals, and what the waits measure their time by.
-    const game::Clock &clock() const { return m_clock; }
+    const game::Clock &clock() const { return *m_time; }
 
     // Waits on the event loop until ms have passed: timers, paints, clicks and dialogs are
     // served meanwhile, and the processor sleeps between events.
@@ -70,22 +73,26 @@ public:
 
     // What ending the program does once no nested loop runs: by default it ends the main event
     // loop. A test that starts the program many times in one process records the end instead.
-    void setEnding(std::function<void()> end) { m_end = std::move(end); }
+    void setEnding(std::function<void()> end) { m_endProgram = std::move(end); }
 
     // Nested loops running now (waits, modal dialogs, message boxes).
-    int nestingDepth() const { return m_depth; }
+    int nestingDepth() const { return m_nestedLoops; }
 
-    // Held by a wait of the game's that runs outside the session (a test's wait in virtual time),
-    // so that an end asked for meanwhile waits until it is done, as for the session's own waits.
+    // Held by a wait of the game's that runs outside the event loop (a test's wait in virtual
+    // time), so that an end asked for meanwhile waits until it is done, as for the event loop's own
+    // waits.
     class NestedLoop {
     public:
-        explicit NestedLoop(Session &session) : m_session(session) { m_session.enterNested(); }
-        ~NestedLoop() { m_session.leaveNested(); }
+        explicit NestedLoop(EventLoop &eventLoop) : m_eventLoop(eventLoop)
+        {
+            m_eventLoop.enterNested();
+        }
+        ~NestedLoop() { m_eventLoop.leaveNested(); }
         NestedLoop(const NestedLoop &) = delete;
         NestedLoop &operator=(const NestedLoop &) = delete;
 
     private:
-        Session &m_session;
+        EventLoop &m_eventLoop;
     };
 
 private:
@@ -93,15 +100,16 @@ private:
     void leaveNested();
 
     MonotonicClock m_clock;
+    const game::Clock *m_time = &m_clock;
     bool dragging();
 
     std::vector<QPointer<Skin>> m_dragged;
-    int m_depth = 0;
+    int m_nestedLoops = 0;
     bool m_quitRequested = false;
     QDialog *m_openDialog = nullptr;
     bool m_holdErrors = false;
     QStringList m_heldErrors;
-    std::function<void()> m_end;
+    std::function<void()> m_endProgram;
 };
 
 } // namespace ui
