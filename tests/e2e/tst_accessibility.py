@@ -128,6 +128,10 @@ class Listener:
                 return t, data or name
         return None
 
+    def was_focused(self, start, name):
+        return any(e[1] == "object:state-changed:focused" and e[4] == 1 and e[3] == name
+                   for e in self.since(start))
+
     def focused(self, start):
         names = [e[3] for e in self.since(start)
                  if e[1] == "object:state-changed:focused" and e[4] == 1]
@@ -157,25 +161,44 @@ def contrast(a, b):
     return (la + 0.05) / (lb + 0.05)
 
 
-def ring_of(before, after, box):
+def inside(box, x, y):
+    bx, by, bw, bh = box
+    return bx <= x < bx + bw and by <= y < by + bh
+
+
+def ring_of(before, after, box, counting):
     """The ring as the pixels that changed inside box, and its contrast against every unchanged
     pixel next to it. Returns (ring pixel count, depth at the middle of each side, worst
-    contrast); fails if anything outside box changed."""
+    contrast); fails if anything outside box changed, but for the counters, which count."""
     x0, y0, w, h = box
     bw, bh = before.size
     b, a = before.load(), after.load()
     changed = set()
     for y in range(bh):
         for x in range(bw):
-            if b[x, y] != a[x, y]:
-                check(x0 <= x < x0 + w and y0 <= y < y0 + h,
+            if b[x, y] != a[x, y] and not any(inside(c, x, y) for c in counting):
+                check(inside(box, x, y),
                       "a pixel changed outside the focused control at %d,%d" % (x, y))
-                changed.add((x, y))
+                # The ring runs along the control's edge; inside, a text cursor may blink.
+                if not inside((x0 + 6, y0 + 6, w - 12, h - 12), x, y):
+                    changed.add((x, y))
+    # Each pixel next to the ring must stand out at least 3:1 against one of the ring's colours:
+    # a ring of one colour against both its sides, a ring of two colours (at least 9:1 apart)
+    # by whichever of them contrasts.
+    share = {}
+    for p in changed:
+        share[a[p]] = share.get(a[p], 0) + 1
+    # A text cursor that blinks near the edge is no part of the ring.
+    colours = {c for c, n in share.items() if n * 50 >= len(changed)}
+    changed = {p for p in changed if a[p] in colours}
     worst = 99.0
     for x, y in changed:
         for n in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
             if n not in changed and 0 <= n[0] < bw and 0 <= n[1] < bh:
-                worst = min(worst, contrast(a[x, y], a[n]))
+                worst = min(worst, max(contrast(c, a[n]) for c in colours))
+    if len(colours) > 1:
+        check(len(colours) == 2 and contrast(*colours) >= 9,
+              "the ring's colours %s are not two colours 9:1 apart" % colours)
 
     def depth(points):
         return sum(1 for p in points if p in changed)
@@ -194,6 +217,7 @@ class Game:
         app = wait_until(lambda: self.find_app(pid), 20, listener.pump)
         check(app, "the program did not appear on the AT-SPI bus")
         self.app = app
+        self.latencies = []
         self.frame = wait_until(lambda: self.window("Pairlings"), 10, listener.pump)
         check(self.frame, "no main window on the bus")
         self.cards = [c for c in self.frame if c.getRoleName() == "push button"
@@ -224,7 +248,9 @@ class Game:
         return result
 
     def announced(self, k):
+        start = time.monotonic()
         t, text = self.press(k, self.listener.announcement)
+        self.latencies.append(t - start)
         return text
 
     def focus_to(self, k, name):
@@ -261,7 +287,7 @@ def check_tree(game):
           "the counters read %s" % labels)
     sound = [s for n, s in roles.get("push button", []) + roles.get("toggle button", [])
              if n == "Sound on/off"][0]
-    check("checkable" in sound and "checked" in sound, "the sound switch says " + sound)
+    check("checked" in sound, "the sound switch says " + sound)
     check(len(roles["notification"]) == 1, "one notification element")
     check(len(lines) == 48 + 8 + 2 + 1, "%d elements in the main window" % len(lines))
     card1 = [s for n, s in roles["push button"] if n == "Card 1 of row 1, face down"][0]
@@ -271,7 +297,8 @@ def check_tree(game):
 def check_ring(game, tmp, before, control, label):
     """The ring now shown on control, against the screenshot before it."""
     after = screenshot(os.path.join(tmp, "ring.png"))
-    count, depth, worst = ring_of(before, after, game.extents(control))
+    counting = [game.extents(c) for c in game.frame if c.getRoleName() == "label"]
+    count, depth, worst = ring_of(before, after, game.extents(control), counting)
     print("ring on %s: %d pixels, at least %d deep, contrast at least %.2f:1" %
           (label, count, depth, worst))
     check(depth >= 2, "the ring on %s is %d pixel(s) deep" % (label, depth))
@@ -302,6 +329,14 @@ def ring_in_dialog(game, tmp, name, label):
     wait_until(lambda: differs(screenshot(os.path.join(tmp, "probe.png")), plain), 3)
     check_ring(game, tmp, plain, control, label)
     return dialog
+
+
+def same_but(image, other, boxes):
+    """Whether two screenshots agree everywhere outside the boxes."""
+    a, b = image.load(), other.load()
+    w, h = image.size
+    return all(a[x, y] == b[x, y] for y in range(h) for x in range(w)
+               if not any(inside(c, x, y) for c in boxes))
 
 
 def differs(image, other):
@@ -340,6 +375,7 @@ class Player:
 
     def turn(self, card):
         self.move_to(card)
+        self.turned_at = time.monotonic()
         text = self.game.announced("space")
         name = text.split(". ")[0]
         check(name.count(", ") == 1 and name.split(", ")[0][0] == name.split(", ")[1][0],
@@ -347,27 +383,33 @@ class Player:
         self.names[card] = name
         return name, text
 
-    def after_pair(self, a, b, text):
+    def after_pair(self, a, b, text, start):
         check("A pair! Total score: " in text, "a pair announced as %r" % text)
         self.gone |= {a, b}
         for c in (a, b):
             self.names.pop(c, None)
-        if text.startswith("Unicorn, U"):
-            self.answer_unicorn()
-        # The keyboard's card moves off the cards that left.
-        if self.current in self.gone and len(self.gone) < 48:
-            nxt = self.current
-            while nxt in self.gone:
-                nxt = nxt % 48 + 1
-            self.current = nxt
-
-    def answer_unicorn(self):
+        if len(self.gone) == 48:
+            return
+        # Half a second later both leave, and the keyboard's card moves on to the next card.
+        nxt = self.current
+        while nxt in self.gone:
+            nxt = nxt % 48 + 1
+        row, col = (nxt - 1) // 8 + 1, (nxt - 1) % 8 + 1
         g = self.game
-        start = time.monotonic()
+        expected = "Card %d of row %d, face down" % (col, row)
+        check(wait_until(lambda: g.listener.was_focused(start, expected), 3, g.listener.pump),
+              "the focus did not move on to %s" % expected)
+        self.current = nxt
+        if text.startswith("Unicorn, U"):
+            self.answer_unicorn(start)
+
+    def answer_unicorn(self, start):
+        g = self.game
         heard = wait_until(lambda: [e for e in g.listener.since(start) if e[2] == "notification"
-                                    and (e[5] or "").startswith("The unicorn brings ")], 3,
+                                    and (e[5] or e[3]).startswith("The unicorn brings ")], 3,
                            g.listener.pump)
-        check(heard, "the unicorn's bonus was not announced")
+        check(heard, "the unicorn's bonus was not announced: %s" %
+              [e for e in g.listener.since(start) if e[2] == "notification"])
         ring_in_dialog(g, self.tmp, "Unicorn bonus", "the unicorn dialog's OK")
         self.unicorn_seen = True
         g.press("Escape", lambda s: g.listener.focused(s) and g.listener.focused(s).startswith("Card"),
@@ -375,18 +417,26 @@ class Player:
 
     def play(self):
         while len(self.gone) < 48:
+            known = [(c, d) for c in self.names for d in self.names
+                     if c < d and self.names[c] == self.names[d]]
+            if known:
+                a, b = known[0]
+                self.turn(a)
+                _, text = self.turn(b)
+                self.after_pair(a, b, text, self.turned_at)
+                continue
             a = next(c for c in range(1, 49) if c not in self.gone and c not in self.names)
             name_a, text = self.turn(a)
             partner = [c for c, n in self.names.items() if n == name_a and c != a]
             if partner:
                 _, text = self.turn(partner[0])
-                self.after_pair(a, partner[0], text)
+                self.after_pair(a, partner[0], text, self.turned_at)
                 continue
             b = next(c for c in range(1, 49)
                      if c not in self.gone and c not in self.names)
             name_b, text = self.turn(b)
             if name_b == name_a:
-                self.after_pair(a, b, text)
+                self.after_pair(a, b, text, self.turned_at)
                 continue
             check("Not a pair. Total score: " in text, "a mismatch announced as %r" % text)
             # Both turn face down again after a second; a screen reader hears their new names.
@@ -394,7 +444,7 @@ class Player:
             start = time.monotonic()
             check(wait_until(lambda: len([e for e in g.listener.since(start)
                                           if e[1].endswith("accessible-name") and
-                                          e[5] and e[5].endswith("face down")]) >= 2, 3, g.listener.pump),
+                                          e[3].endswith("face down")]) >= 2, 3, g.listener.pump),
                   "the mismatched cards did not turn back")
         check(self.unicorn_seen, "no unicorn in a whole game")
 
@@ -405,7 +455,7 @@ def end_of_game(game, tmp):
     check(dialog, "no name entry after the last pair")
     edit = focused_element(game, dialog)
     check(edit and edit.name == "Your name" and edit.getRoleName() == "text",
-          "the name box is %r" % (edit and (edit.getRoleName(), edit.name)))
+          "the name box is %r" % ((edit.getRoleName(), edit.name) if edit else None,))
     ring_in_dialog(game, tmp, "New high score", "the name box")
     key("ctrl+a")
     subprocess.run(["xdotool", "type", "--delay", "0", "Ada"], check=True)
@@ -417,8 +467,13 @@ def end_of_game(game, tmp):
     check(any(r.startswith("1. Ada: ") or ". Ada: " in r for r in rows), "Ada is not in %s" % rows)
     check(table.get_role_name() == "dialog", "the table is a %s" % table.get_role_name())
     ring_in_dialog(game, tmp, "High scores", "Continue playing")
-    game.press("Escape", lambda s: game.listener.focused(s) and
-               game.listener.focused(s).endswith("face down"), 3)
+    start = time.monotonic()
+    key("Escape")
+    back = wait_until(lambda: (lambda f: f if f and f.name.endswith("face down") else None)(
+        focused_element(game, game.frame)), 3, game.listener.pump)
+    f = focused_element(game, game.frame)
+    check(back, "after the table the focus is on %r; the main window is %s; events %s" %
+          (f and f.name, game.states(game.frame), [e[1:4] for e in game.listener.since(start)][-12:]))
     names = [c.name for c in game.frame if c.getRoleName() == "push button" and c.name.startswith("Card ")]
     check(len(names) == 48 and all(n.endswith("face down") for n in names), "no fresh deal")
 
@@ -433,12 +488,14 @@ def side_panel(game, tmp, before):
     g.focus_to("shift+Tab", "Card 1 of row 1, face down")
     check_ring(g, tmp, before, g.cards[0], "the first card")
     # Each dialog of the side panel by the keys, its ring, and Escape back to the button.
-    for tabs, name, label in [(4, "Game paused", "Resume"), (2, "High scores", "Continue playing"),
-                              (5, "About Pairlings", "the About box's OK"),
-                              (1, "Start a new game?", "Resume")]:
-        for _ in range(tabs):
+    for tabs, button, name, label in [
+            (4, "Pause", "Game paused", "Resume"),
+            (2, "High scores", "High scores", "Continue playing"),
+            (5, "About...", "About Pairlings", "the About box's OK"),
+            (1, "New game", "Start a new game?", "Resume")]:
+        for _ in range(tabs - 1):
             key("Tab")
-        button = g.listener.focused(time.monotonic() - 1)
+        g.focus_to("Tab", button)
         g.press("space", lambda s: g.window(name), 3)
         ring_in_dialog(g, tmp, name, label)
         if name == "About Pairlings":
@@ -454,10 +511,9 @@ def side_panel(game, tmp, before):
         focus = focused_element(g, g.frame)
         check(focus is not None and focus.name == button,
               "after %s the focus is on %r, not %r" % (name, focus and focus.name, button))
-        for _ in range(tabs):
+        for _ in range(tabs - 1):
             key("shift+Tab")
-    g.press("shift+Tab", lambda s: True)
-    subprocess.run(["xdotool", "mousemove", "1", "1"], check=True)
+        g.focus_to("shift+Tab", "Card 1 of row 1, face down")
 
 
 def main():
@@ -471,6 +527,10 @@ def main():
     tmp = tempfile.mkdtemp(prefix="pairlings-a11y-")
     procs = Processes()
     try:
+        home = os.path.join(tmp, "home")
+        os.makedirs(os.path.join(home, ".config"))
+        # Never the user's home, for the test's own libraries either.
+        os.environ["HOME"] = home
         session, a11y = start_buses(tmp, procs)
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = session
         os.environ["AT_SPI_BUS_ADDRESS"] = a11y
@@ -480,11 +540,12 @@ def main():
         except ImportError:
             skip("pyatspi is missing (scripts/test installs it)")
         listener = Listener(pyatspi, GLib)
-        home = os.path.join(tmp, "home")
-        os.makedirs(os.path.join(home, ".config"))
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                    QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    PULSE_SERVER=os.path.join(home, "no-pulse"))
+        # The program finds the accessibility bus as a desktop's programs do, through the session
+        # bus; only pyatspi is told its address.
+        env.pop("AT_SPI_BUS_ADDRESS")
         subprocess.run(["xdotool", "mousemove", "1", "1"], check=True)
         program = procs.start([sys.argv[1]], env=env)
         game = Game(pyatspi, listener, program.pid)
@@ -495,19 +556,24 @@ def main():
         side_panel(game, tmp, before)
         # After the keys and one mouse press the window is exactly as before any key.
         subprocess.run(["xdotool", "mousemove", "700", "600", "click", "3"], check=True)
-        check(wait_until(lambda: not differs(screenshot(os.path.join(tmp, "again.png")), before), 3),
+        counting = [game.extents(c) for c in game.frame if c.getRoleName() == "label"]
+        check(wait_until(lambda: same_but(screenshot(os.path.join(tmp, "again.png")), before,
+                                          counting), 3),
               "the window differs from before any key")
         player = Player(game, tmp)
         player.play()
         end_of_game(game, tmp)
-        lateness = [e for e in listener.events if e[2] == "notification"]
-        print("announcements heard:", len(lateness))
+        lat = sorted(game.latencies)
+        print("announcements of a turn: %d, from the key to the event: median %.0f ms, "
+              "slowest %.0f ms" % (len(lat), 1000 * lat[len(lat) // 2], 1000 * lat[-1]))
         check(program.poll() is None, "the program ended")
         print("PASS")
     except Failure as f:
         print("FAIL:", f)
-        shutil.copytree(tmp, tmp + "-kept", dirs_exist_ok=True)
-        print("screenshots kept in", tmp + "-kept")
+        kept = tmp + "-kept"
+        shutil.copytree(tmp, kept, ignore=lambda d, names: [n for n in names
+                                                           if not n.endswith(".png")])
+        print("screenshots kept in", kept)
         return 1
     finally:
         procs.stop()

@@ -131,4 +131,35 @@ void paintRound(QPainter &painter, const QWidget *widget, Ground ground)
     paint(painter, outline, ground);
 }
 
+Overlay::Overlay(QWidget *control, Ground ground) : QWidget(control), m_ground(ground)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(control->rect());
+    control->installEventFilter(this);
+    raise();
+}
+
+bool Overlay::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget()) {
+        if (event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::FocusIn ||
+            event->type() == QEvent::FocusOut) {
+            raise();
+            update();
+        }
+    }
+    return false;
+}
+
+void Overlay::paintEvent(QPaintEvent *)
+{
+    if (!shown(parentWidget()))
+        return;
+    QPainter p(this);
+    paintRect(p, this, m_ground);
+}
+
 } // namespace ui::focusring

@@ -3,22 +3,25 @@
 // uses the mouse sees every window exactly as it always was. Every control draws its ring here.
 #pragma once
 
+#include <QWidget>
+
 class QKeyEvent;
 class QPainter;
 class QPainterPath;
-class QWidget;
 
 namespace ui::focusring {
 
-// What lies around the ring, which decides its colours: each band stands out at least 3:1
-// against what is next to it.
+// What lies around the ring, which decides its colours. A ring of one band stands out at least
+// 3:1 against what lies on both its sides; a ring of two bands has colours 14:1 apart, so one
+// of them stands out at least 3:1 against any colour next to it, however many colours a face
+// has at its rim (the two-colour indicator of the accessibility guidelines' technique C40).
 enum class Ground {
     // Light on both sides (a card on the wooden board): one dark band.
     Light,
     // Dark on both sides (the About text on a dialog's brown): one white band.
     Dark,
-    // A light control on a dark ground (a button on the side panel or a dialog): a white band
-    // outside and a dark one inside.
+    // A control on a dark ground (a button on the side panel or a dialog, the name box): a white
+    // band outside and a dark one inside.
     DarkAroundLight,
 };
 
@@ -39,5 +42,20 @@ void paint(QPainter &painter, const QPainterPath &outline, Ground ground);
 // The ring of a rectangular or round control, along the inside of its rectangle.
 void paintRect(QPainter &painter, const QWidget *widget, Ground ground, int cornerRadius = 0);
 void paintRound(QPainter &painter, const QWidget *widget, Ground ground);
+
+// For a control whose children cover its edge (a text box's viewport and scroll bar): a child
+// laid over the whole control, drawn last, that paints the control's ring and nothing else, and
+// lets the mouse through.
+class Overlay : public QWidget {
+public:
+    Overlay(QWidget *control, Ground ground);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Ground m_ground;
+};
 
 } // namespace ui::focusring

@@ -80,8 +80,7 @@ void ImageButton::paintEvent(QPaintEvent *)
     m_list.at(index).draw(p, QPoint(shift, shift));
     if (!focusring::shown(this))
         return;
-    // The round faces lie on the side panel's brown with a light wooden rim; the small square
-    // buttons fill their square.
+    // The round faces fill their circle, the small square buttons their square.
     if (m_wholeRect)
         focusring::paintRect(p, this, focusring::Ground::DarkAroundLight);
     else

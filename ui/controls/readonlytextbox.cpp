@@ -66,28 +66,9 @@ ReadOnlyTextBox::ReadOnlyTextBox(QWidget *parent, const QString &name, QRect geo
     auto *style = new TrackStyle;
     style->setParent(this);
     verticalScrollBar()->setStyle(style);
-}
 
-bool ReadOnlyTextBox::event(QEvent *event)
-{
-    const bool handled = QPlainTextEdit::event(event);
-    if (event->type() == QEvent::Paint && focusring::shown(this)) {
-        QPainter p(this);
-        focusring::paintRect(p, this, focusring::Ground::Dark);
-    }
-    return handled;
-}
-
-void ReadOnlyTextBox::focusInEvent(QFocusEvent *event)
-{
-    QPlainTextEdit::focusInEvent(event);
-    update();
-}
-
-void ReadOnlyTextBox::focusOutEvent(QFocusEvent *event)
-{
-    QPlainTextEdit::focusOutEvent(event);
-    update();
+    // The viewport and the scroll bar cover the box's edge: the ring lies over them.
+    new focusring::Overlay(this, focusring::Ground::DarkAroundLight);
 }
 
 } // namespace ui

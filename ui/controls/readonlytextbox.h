@@ -14,12 +14,6 @@ public:
 
     // The colour the scroll bar's track is painted in, between the arrows and around the thumb.
     static QColor trackColour() { return {0, 0, 255}; }
-
-protected:
-    // The keyboard's ring goes round the frame, which the box paints outside its viewport.
-    bool event(QEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 };
 
 } // namespace ui

@@ -318,7 +318,7 @@ int TForm1::cardTowards(int key) const
 void TForm1::cardChanged(int index)
 {
     CardView *view = cardView(index);
-    if (index == m_current && !onBoard(index)) {
+    if (index == m_current && !onBoard(index) && !view->isHidden()) {
         // The keyboard's card leaves the board: the next card in reading order takes its place
         // (and the focus, if it had it) before it goes, so the focus stays on the board.
         const bool hadFocus = view->hasFocus();
@@ -332,7 +332,9 @@ void TForm1::cardChanged(int index)
     view->sync();
     if (m_focusAwayFromBoard && index == m_current && onBoard(index)) {
         m_focusAwayFromBoard = false;
-        if (hasFocus())
+        // Unless the player took the keyboard elsewhere meanwhile; the window may not be active
+        // yet, just back from a dialog.
+        if (focusWidget() == this)
             view->setFocus(Qt::OtherFocusReason);
     }
     // A screen reader hears a card's new name when it shows a face or its back again, and the
