@@ -71,21 +71,62 @@ QImage readBitmap(const QString &path)
 
 // Pictures drawn transparently carry their key colour in the bottom-left pixel; it is turned
 // into an alpha channel here, once, so painting never masks and never copies.
+QImage withoutKey(const QImage &picture)
+{
+    const QRgb key = keyColour(picture) & 0xffffff;
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            if ((line[x] & 0xffffff) == key)
+                line[x] = 0;
+    }
+    return image;
+}
+
 QImage decode(const QString &path, bool transparent)
 {
     QImage image = readBitmap(path);
     Q_ASSERT_X(!image.isNull(), "Catalogue", qPrintable(path));
-    if (transparent) {
-        const QRgb key = keyColour(image) & 0xffffff;
-        image = image.convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < image.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                if ((line[x] & 0xffffff) == key)
-                    line[x] = 0;
+    return transparent ? withoutKey(image) : image;
+}
+
+// A skin resized by a fraction must not blend its key colour into the pixels along its outline:
+// the key is made transparent before resizing, and afterwards every pixel is either the skin's
+// own colour, whole, or nothing, so the window's shape can be cut from the picture itself.
+QImage hardEdged(QImage resized)
+{
+    resized = resized.convertToFormat(QImage::Format_ARGB32);
+    const int width = resized.width(), height = resized.height();
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(resized.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = qAlpha(line[x]) >= 128 ? (line[x] | 0xff000000u) : 0;
+    }
+    return resized;
+}
+
+// The pixels of a picture that are drawn, as one band of runs a row.
+QRegion opaquePixels(const QImage &image)
+{
+    QList<QRect> runs;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width();) {
+            if (qAlpha(line[x]) == 0) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < image.width() && qAlpha(line[x]) != 0)
+                ++x;
+            runs.append(QRect(start, y, x - start, 1));
         }
     }
-    return image;
+    QRegion region;
+    region.setRects(runs.constData(), int(runs.size()));
+    return region;
 }
 
 // The size a bitmap declares, read from its header without decoding it (the pictures at their
@@ -111,6 +152,8 @@ struct Picture::Data {
     QString stem;
     QSize size;
     bool transparent = false;
+    // A window's skin: drawn opaque, its key colour marking what the window's shape cuts away.
+    bool skin = false;
     // The two renditions, decoded when first asked for.
     QPixmap low, high;
     // Renditions for other ratios, resized from the nearest of the two.
@@ -149,17 +192,28 @@ QPixmap Picture::pixmap(qreal ratio) const
     // the screen's own pixels once, so it is still drawn one to one. Premultiplied, so the
     // transparent surround does not darken the edge.
     const int from = ratio < 1 ? 1 : HighScale;
-    const QImage source =
-        d->rendition(from).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage source = d->rendition(from).toImage();
+    if (d->skin)
+        source = withoutKey(source);
+    source = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QSize target(qCeil(d->size.width() * ratio), qCeil(d->size.height() * ratio));
-    QPixmap pixmap =
-        QPixmap::fromImage(source.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QImage resized = source.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (d->skin)
+        resized = hardEdged(std::move(resized));
+    QPixmap pixmap = QPixmap::fromImage(resized);
     pixmap.setDevicePixelRatio(ratio);
     // A window moving between screens asks for two ratios in turn; more are not kept.
     if (d->resized.size() >= 2)
         d->resized.removeFirst();
     d->resized.append({ratio, pixmap});
     return pixmap;
+}
+
+QRegion Picture::deviceShape(qreal ratio) const
+{
+    if (!d)
+        return {};
+    return opaquePixels(pixmap(ratio).toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 void Picture::draw(QPainter &painter, QPoint at) const
@@ -213,12 +267,13 @@ QRegion regionFromData(const QByteArray &block)
     return region;
 }
 
-Picture Catalogue::picture(const QString &stem, bool transparent)
+Picture Catalogue::picture(const QString &stem, bool transparent, bool skin)
 {
     auto data = std::make_unique<Picture::Data>();
     data->stem = stem;
     data->size = bitmapSize(renditionPath(stem, 1));
     data->transparent = transparent;
+    data->skin = skin;
     Q_ASSERT_X(data->size.isValid(), "Catalogue", qPrintable(stem));
     m_data.push_back(std::move(data));
     return Picture(m_data.back().get());
@@ -241,7 +296,7 @@ Catalogue::Catalogue()
 {
     for (const char *form : SkinNames) {
         m_skinNames.append(QString::fromLatin1(form));
-        m_skins.append(picture(QStringLiteral(":/assets/skins/") + m_skinNames.last(), false));
+        m_skins.append(picture(QStringLiteral(":/assets/skins/") + m_skinNames.last(), false, true));
     }
     for (int i = 0; i < hangok::Count; ++i) {
         // Uncompressed resources are mapped into the program: the sound output plays from here.

@@ -49,6 +49,9 @@ public:
     // The rendition for a screen of this device pixel ratio, with that ratio set on it, so it is
     // drawn one to one onto the screen's pixels.
     QPixmap pixmap(qreal ratio) const;
+    // A skin's drawn pixels in the rendition for this ratio, in device pixels: where a screen
+    // scaled by a fraction shows the window, cut from the very picture that is drawn there.
+    QRegion deviceShape(qreal ratio) const;
     // Draws the picture with its top-left corner at `at`, in the rendition for the painter's
     // device.
     void draw(QPainter &painter, QPoint at) const;
@@ -96,7 +99,7 @@ public:
     static QImage skinImage(const QString &form, int scale = 1);
 
 private:
-    Picture picture(const QString &stem, bool transparent);
+    Picture picture(const QString &stem, bool transparent, bool skin = false);
     QList<Picture> pictures(const QString &list, int count, bool transparent);
 
     std::vector<std::unique_ptr<Picture::Data>> m_data;

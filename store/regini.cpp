@@ -3,6 +3,7 @@
 
 #include "store/platformerror.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLockFile>
 #include <QVariant>
@@ -27,24 +28,25 @@ const QString RegistryRoot = QStringLiteral("HKEY_CURRENT_USER");
 
 QString invalidDataType(const QString &name)
 {
-    return QStringLiteral("Invalid data type for '%1'").arg(name);
+    return QCoreApplication::translate("store::RegIni", "Invalid data type for '%1'").arg(name);
 }
 
 QString failedToCreateKey(const QString &key)
 {
-    return QStringLiteral("Failed to create key %1").arg(key);
+    return QCoreApplication::translate("store::RegIni", "Failed to create key %1").arg(key);
 }
 
 QString failedToSetData(const QString &name)
 {
-    return QStringLiteral("Failed to set data for '%1'").arg(name);
+    return QCoreApplication::translate("store::RegIni", "Failed to set data for '%1'").arg(name);
 }
 
 QString keptCopyNotice(const QString &copy)
 {
-    return QStringLiteral("Part of the settings file could not be read or kept as it was, so the "
-                          "file as it was is kept in %1. Pairlings has written a new settings "
-                          "file and goes on with it.")
+    return QCoreApplication::translate(
+               "store::RegIni",
+               "Part of the settings file could not be read or kept as it was, so the file as it "
+               "was is kept in %1. Pairlings has written a new settings file and goes on with it.")
         .arg(copy);
 }
 

@@ -1,7 +1,9 @@
 // Pictures of the dialogs that only the end of a game opens (the name entry, the unicorn bonus and
 // the game-won notice), each drawn over the real main window as the player would see it.
-// Usage: dialogshots OUTPUT-DIR   (on the offscreen platform, in a throw-away home)
+// Usage: dialogshots OUTPUT-DIR   (on the offscreen platform, in a throw-away home; in the
+// language the game would choose from the environment)
 #include "ui/app/program.h"
+#include "ui/platform/language.h"
 
 #include <QApplication>
 #include <QDir>
@@ -67,6 +69,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     ui::Program::describeApplication();
+    // The desktop's language, as the game itself would speak it (LANGUAGE=de for German).
+    ui::installTranslations(ui::runLanguage());
     if (argc < 2) {
         std::fprintf(stderr, "usage: dialogshots OUTPUT-DIR\n");
         return 2;

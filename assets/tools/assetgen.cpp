@@ -23,10 +23,13 @@
 #include <QSvgRenderer>
 #include <QTextStream>
 
+#include "likeness.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -593,18 +596,16 @@ int sheet(const QString &cataloguePath, const QString &outDir, const QString &sh
     return 0;
 }
 
-// The card faces most likely to be taken for each other, side by side at 1x and 3x: the pairs
-// that share a colour or a kind of animal, then the pairs whose outlines overlap most. Each is
-// labelled with that overlap: the animals drawn alone at card size, the pixels either covers
-// that both cover.
-int lookalikes(const QString &cataloguePath, const QString &artDir, const QString &outDir,
-               const QString &sheetPath)
+// The look-alike sheet's faces: the card as on the board and the animal's likeness signature.
+struct Face {
+    QString name;
+    QImage card;
+    likeness::Signature signature;
+};
+
+std::vector<Face> loadFaces(const QString &cataloguePath, const QString &artDir,
+                            const QString &outDir)
 {
-    struct Face {
-        QString name;
-        QImage card;
-        std::vector<bool> outline;
-    };
     std::vector<Face> faces;
     for (const Entry &e : readCatalogue(cataloguePath)) {
         if (e.kind != QLatin1String("card"))
@@ -618,49 +619,73 @@ int lookalikes(const QString &cataloguePath, const QString &artDir, const QStrin
             for (int x = 0; x < card.width(); ++x)
                 if ((card.pixel(x, y) & 0xffffff) == (*e.key & 0xffffff))
                     card.setPixel(x, y, *e.behind);
-        const QImage alone = renderSvg(artDir + QLatin1Char('/') + e.source, QSize(64, 64))
-                                 .convertToFormat(QImage::Format_ARGB32);
-        std::vector<bool> outline;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x)
-                outline.push_back(qAlpha(alone.pixel(x, y)) >= 128);
-        faces.push_back({e.name, card, outline});
+        // The animal alone at the size the card draws it.
+        const QImage alone = renderSvg(artDir + QLatin1Char('/') + e.source, QSize(64, 64));
+        faces.push_back({e.name, card, likeness::signatureOf(alone)});
     }
-    auto find = [&](const char *name) {
+    return faces;
+}
+
+using FacePair = std::pair<std::size_t, std::size_t>;
+
+double likenessOf(const std::vector<Face> &faces, FacePair pair)
+{
+    return likeness::likeness(faces[pair.first].signature, faces[pair.second].signature);
+}
+
+// Every pair of faces, the most alike first.
+std::vector<FacePair> byLikeness(const std::vector<Face> &faces)
+{
+    std::vector<FacePair> pairs;
+    for (std::size_t a = 0; a < faces.size(); ++a)
+        for (std::size_t b = a + 1; b < faces.size(); ++b)
+            pairs.emplace_back(a, b);
+    std::stable_sort(pairs.begin(), pairs.end(), [&](FacePair l, FacePair r) {
+        return likenessOf(faces, l) > likenessOf(faces, r);
+    });
+    return pairs;
+}
+
+// The pairs the sheet shows: those once mixed up or of one kind of animal (where the deck has
+// both), then the most alike.
+std::vector<FacePair> sheetPairs(const std::vector<Face> &faces)
+{
+    auto find = [&](const char *name) -> std::optional<std::size_t> {
         for (std::size_t i = 0; i < faces.size(); ++i)
             if (faces[i].name == QLatin1String(name))
                 return i;
-        fail(QStringLiteral("no card face %1").arg(QLatin1String(name)));
+        return std::nullopt;
     };
-    auto overlap = [&](std::size_t a, std::size_t b) {
-        int both = 0, either = 0;
-        for (std::size_t i = 0; i < faces[a].outline.size(); ++i) {
-            both += faces[a].outline[i] && faces[b].outline[i];
-            either += faces[a].outline[i] || faces[b].outline[i];
-        }
-        return either ? double(both) / either : 0.0;
-    };
-    std::vector<std::pair<std::size_t, std::size_t>> pairs;
-    for (auto [a, b] :
-         {std::pair{"Cat", "Fox"}, std::pair{"Penguin", "Zebra"}, std::pair{"Narwhal", "Unicorn"},
-          std::pair{"Iguana", "Lizard"}, std::pair{"Quail", "Owl"}, std::pair{"Vulture", "Owl"},
-          std::pair{"Yak", "Wolf"}, std::pair{"Cat", "Wolf"}})
-        pairs.emplace_back(find(a), find(b));
-    std::vector<std::pair<double, std::pair<std::size_t, std::size_t>>> byOutline;
-    for (std::size_t a = 0; a < faces.size(); ++a)
-        for (std::size_t b = a + 1; b < faces.size(); ++b)
-            byOutline.push_back({overlap(a, b), {a, b}});
-    std::sort(byOutline.begin(), byOutline.end(),
-              [](const auto &l, const auto &r) { return l.first > r.first; });
-    for (const auto &[value, pair] : byOutline) {
-        if (pairs.size() >= 14)
+    std::vector<FacePair> pairs;
+    for (auto [a, b] : {std::pair{"Elephant", "Mouse"}, std::pair{"Deer", "Kangaroo"},
+                        std::pair{"Rabbit", "Kangaroo"}, std::pair{"Vulture", "Owl"},
+                        std::pair{"Hippo", "Jellyfish"}, std::pair{"Fox", "Lizard"},
+                        std::pair{"Iguana", "Lizard"}, std::pair{"Narwhal", "Unicorn"}})
+        if (find(a) && find(b))
+            pairs.emplace_back(*find(a), *find(b));
+    for (FacePair pair : byLikeness(faces)) {
+        if (pairs.size() >= 16)
             break;
         if (std::find(pairs.begin(), pairs.end(), pair) == pairs.end() &&
-            std::find(pairs.begin(), pairs.end(), std::pair{pair.second, pair.first}) ==
-                pairs.end())
+            std::find(pairs.begin(), pairs.end(), FacePair{pair.second, pair.first}) == pairs.end())
             pairs.push_back(pair);
     }
+    return pairs;
+}
 
+QString pairLabel(const std::vector<Face> &faces, FacePair pair)
+{
+    const auto &a = faces[pair.first], &b = faces[pair.second];
+    return QStringLiteral("%1 and %2 (outline %3, colour %4: %5)")
+        .arg(a.name, b.name)
+        .arg(likeness::outlineOverlap(a.signature, b.signature), 0, 'f', 2)
+        .arg(likeness::colourOverlap(a.signature, b.signature), 0, 'f', 2)
+        .arg(likenessOf(faces, pair), 0, 'f', 2);
+}
+
+void drawLookalikeSheet(const std::vector<Face> &faces, const std::vector<FacePair> &pairs,
+                        const QString &sheetPath)
+{
     const int margin = 12, gap = 6, big = 3, label = 18;
     const QSize card = faces.front().card.size();
     const int cellWidth = margin + 2 * card.width() + gap + margin + 2 * card.width() * big + gap;
@@ -673,15 +698,13 @@ int lookalikes(const QString &cataloguePath, const QString &artDir, const QStrin
     p.setPen(QColor(0x3a, 0x2a, 0x1a));
     p.drawText(margin, 20,
                QStringLiteral("Pairlings: the faces most alike, at card size and three times "
-                              "larger (outline overlap in brackets)"));
+                              "larger (outline overlap, colour overlap: both at once)"));
+    p.setFont(boldFont(11));
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const auto [a, b] = pairs[i];
         const int x = margin + int(i % columns) * cellWidth;
         const int y = 30 + int(i / columns) * cellHeight;
-        p.drawText(x, y + 13,
-                   QStringLiteral("%1 and %2 (%3)")
-                       .arg(faces[a].name, faces[b].name)
-                       .arg(overlap(a, b), 0, 'f', 2));
+        p.drawText(x, y + 13, pairLabel(faces, pairs[i]));
         const int top = y + label;
         p.drawImage(x, top, faces[a].card);
         p.drawImage(x + card.width() + gap, top, faces[b].card);
@@ -692,7 +715,32 @@ int lookalikes(const QString &cataloguePath, const QString &artDir, const QStrin
     p.end();
     if (!page.save(sheetPath))
         fail(QStringLiteral("cannot write %1").arg(sheetPath));
-    return 0;
+}
+
+// Above this two faces share too much of both outline and colour. The English faces as drawn
+// reach 0.47 at most (the rabbit and the zebra, both white, ears up, front on), the other
+// languages' decks 0.49 (the goose and the cow); the tan front-facing kangaroo that the rabbit
+// and the deer were once taken for reached 0.56.
+constexpr double LikenessLimit = 0.50;
+
+// The card faces most likely to be taken for each other, side by side at 1x and 3x, each pair
+// labelled with how alike it is. The sheet is always drawn; a pair above the limit then fails.
+int lookalikes(const QString &cataloguePath, const QString &artDir, const QString &outDir,
+               const QString &sheetPath)
+{
+    const std::vector<Face> faces = loadFaces(cataloguePath, artDir, outDir);
+    drawLookalikeSheet(faces, sheetPairs(faces), sheetPath);
+    int tooAlike = 0;
+    for (FacePair pair : byLikeness(faces)) {
+        const bool over = likenessOf(faces, pair) > LikenessLimit;
+        if (over || tooAlike == 0)
+            std::printf("%s%s\n",
+                        over ? "too alike: " : "most alike: ", qPrintable(pairLabel(faces, pair)));
+        if (!over)
+            break;
+        ++tooAlike;
+    }
+    return tooAlike == 0 ? 0 : 1;
 }
 
 } // namespace

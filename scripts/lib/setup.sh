@@ -6,7 +6,8 @@
 PAIRLINGS_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
-    libxcb1-dev libpulse-dev
+    libxcb1-dev libxcb-shape0-dev libpulse-dev
+    qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
     libqt6svg6 libqt6multimedia6 libpulse0
     fonts-liberation fonts-dejavu-core
 )
@@ -22,9 +23,10 @@ PAIRLINGS_TEST_PACKAGES=(
     desktop-file-utils appstream dpkg-dev file lintian
 )
 # What scripts/package needs besides building: Debian's package tools (debian/control lists
-# the build's own needs, all of them in the first list).
+# the build's own needs, all of them in the lists above), and autopkgtest, which the package test
+# runs against the installed package.
 PAIRLINGS_PACKAGE_PACKAGES=(
-    debhelper dpkg-dev fakeroot
+    debhelper dpkg-dev fakeroot autopkgtest
 )
 
 pairlings_missing_packages() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Debian package on this very machine: builds it with scripts/package, holds it to lintian,
-# installs it with apt, asks the installed game its version and starts it until its window shows,
-# then purges the package again. The purge runs whatever step fails, so the machine is left as it
+# The Debian package on this very machine: builds it with scripts/package (which runs the
+# display-free suites), holds it to lintian, installs it with apt, runs its autopkgtest
+# (debian/tests: the installed game on an X server of the test's own, its version, its window and
+# a turned card), then purges the package again. The purge runs whatever step fails, so the machine is left as it
 # was found.
 # Usage: package-roundtrip.sh SOURCE_DIR APP_ID
 set -euo pipefail
@@ -9,7 +10,7 @@ source=$(cd "$1" && pwd) id=$2
 skip=77
 
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: installing a package needs root"; exit $skip; }
-[ -n "${DISPLAY:-}" ] || { echo "SKIP: needs an X server (scripts/test starts one)"; exit $skip; }
+command -v autopkgtest >/dev/null || { echo "SKIP: needs autopkgtest"; exit $skip; }
 # The package is installed machine-wide: test runs from other checkouts on this machine wait
 # their turn instead of finding, or removing, each other's install.
 exec 9>/run/lock/pairlings-package-roundtrip.lock
@@ -32,14 +33,9 @@ apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=120 -y
 work=$(mktemp -d)
 chmod 755 "$work" # apt reads a local package as its own unprivileged user
 mkdir -p "$work/home/.config"
-pid=
 installed=0
 cleanup() {
     local status=$?
-    if [ -n "$pid" ]; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    fi
     if [ "$installed" -eq 1 ]; then
         echo "removing the package"
         apt_get remove --purge pairlings >/dev/null 2>&1 || dpkg --purge pairlings >/dev/null 2>&1 \
@@ -102,22 +98,14 @@ apt_get install --no-install-recommends "$deb" >"$work/apt.log" 2>&1 \
     || fail "the installed program's --version does not name the package's version"
 man -w pairlings | grep -qx /usr/share/man/man6/pairlings.6.gz || fail "man does not find pairlings(6)"
 
-echo "starting /usr/games/pairlings on $DISPLAY"
-HOME=$work/home XDG_CONFIG_HOME=$work/home/.config QT_QPA_PLATFORM=xcb \
-    PULSE_SERVER=$work/no-sound-server /usr/games/pairlings &
-pid=$!
-shown=
-for _ in $(seq 200); do
-    kill -0 "$pid" 2>/dev/null || fail "the installed program ended before showing its window"
-    shown=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true)
-    [ -n "$shown" ] && break
-    sleep 0.1
-done
-[ -n "$shown" ] || fail "no window of the installed program within 20 s"
-echo "its window is up: $shown"
-kill "$pid"
-wait "$pid" 2>/dev/null || true
-pid=
+# The package's own tests, from its debian/ alone, against the package just installed.
+echo "autopkgtest"
+mkdir "$work/tree"
+cp -a "$source/debian" "$work/tree/"
+HOME=$work/home autopkgtest -B --output-dir "$work/autopkgtest" "$deb" "$work/tree/" -- null \
+    >"$work/autopkgtest.log" 2>&1 || { cat "$work/autopkgtest.log"; fail "autopkgtest"; }
+grep -E '^start-and-turn +PASS' "$work/autopkgtest.log" \
+    || { cat "$work/autopkgtest.log"; fail "autopkgtest: start-and-turn did not pass"; }
 
 echo "removing"
 apt_get remove --purge pairlings >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get remove"; }
@@ -125,4 +113,4 @@ installed=0
 [ ! -e /usr/games/pairlings ] || fail "/usr/games/pairlings left behind"
 [ ! -e "/usr/share/applications/$id.desktop" ] || fail "the desktop entry left behind"
 [ ! -e /usr/share/doc/pairlings ] || fail "/usr/share/doc/pairlings left behind"
-echo "built, checked, installed, started and purged"
+echo "built, checked, installed, tested and purged"

@@ -180,6 +180,12 @@ public:
         env.insert(name, value);
         m_process.setProcessEnvironment(env);
     }
+    void unsetEnvironment(const QString &name)
+    {
+        QProcessEnvironment env = m_process.processEnvironment();
+        env.remove(name);
+        m_process.setProcessEnvironment(env);
+    }
     QString settingsFile() const
     {
         return m_home.filePath(QStringLiteral(".config/Quillbrook/Pairlings.ini"));

@@ -195,7 +195,9 @@ void TestFullGame::playAWholeGameToAHighScore()
     const int mismatches = findAllPairs(player);
     QVERIFY2(mismatches >= 0, "a move did not show on the screen (see the warning above)");
 
-    // Every default score reaches the table: the name entry comes.
+    // Every default score reaches the table: the name entry comes, a second window beside the
+    // main one (both carry the program's name).
+    QVERIFY(QTest::qWaitFor([&] { return program.windows().size() == 2; }, e2e::Patience));
     QVERIFY(player.dialogShown(QStringLiteral("form4"), QStringLiteral("Pairlings"), {230, 192}));
     const QImage atEnd = e2e::screenshot();
     int score = 0;

@@ -102,6 +102,19 @@ template <typename Use> double meanDifference(const QImage &a, const QImage &b, 
     return n ? sum / n : 0;
 }
 
+// A pixel that the key colour (magenta) has been blended into: red and blue both well above green.
+// No picture of the game has such a colour of its own.
+int keyTinted(const QImage &shot)
+{
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
+        for (int x = 0; x < shot.width(); ++x)
+            n += qRed(line[x]) > qGreen(line[x]) + 60 && qBlue(line[x]) > qGreen(line[x]) + 60;
+    }
+    return n;
+}
+
 const QList<QPoint> DigitPlaces = {{668, 145}, {693, 145}, {718, 145},
                                    {668, 229}, {693, 229}, {718, 229}};
 
@@ -113,6 +126,9 @@ private slots:
     void init();
     void twiceTheSizeDrawsTheLargerRenditions();
     void oneAndAHalfIsSmoothAndWhole();
+    void hintShadowAtTheScreensResolution();
+    void noKeyColourAtAnyScale_data();
+    void noKeyColourAtAnyScale();
 };
 
 void TestScaled::init()
@@ -288,6 +304,95 @@ void TestScaled::oneAndAHalfIsSmoothAndWhole()
     for (const QPoint place : DigitPlaces.mid(3))
         QVERIFY(compare(zero, Catalogue::image(QStringLiteral("szamjegyek"), 0),
                         QRect(place, QSize(16, 20)), "score digit"));
+}
+
+void TestScaled::hintShadowAtTheScreensResolution()
+{
+    Screen screen(QSize(2560, 2048));
+    QVERIFY(screen.isUp());
+    e2e::Program program;
+    program.setEnvironment(QStringLiteral("DISPLAY"), screen.display());
+    program.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    QVERIFY(program.startMapped());
+    // The pointer comes to rest on the New game button; its hint stands below and right of it.
+    const QPoint pointer = (QPoint(260, 230) + QPoint(675, 307)) * 2;
+    e2e::run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"),
+                                         QString::number(pointer.x() - 10),
+                                         QString::number(pointer.y() - 10)});
+    e2e::run(QStringLiteral("xdotool"),
+             {QStringLiteral("mousemove"), QString::number(pointer.x()),
+              QString::number(pointer.y())});
+    const QRgb base = QColor(0xff, 0xff, 0xdc).rgb() & 0xffffff;
+    // The hint's body: the widest run of its ground colour along the row through its middle.
+    auto bodyRow = [&](const QImage &shot, int &left, int &right) {
+        const int y = pointer.y() + 16 * 2 + 20;
+        left = right = -1;
+        for (int x = pointer.x(); x < shot.width(); ++x)
+            if ((shot.pixel(x, y) & 0xffffff) == base) {
+                if (left < 0)
+                    left = x;
+                right = x;
+            }
+        return y;
+    };
+    int left = -1, right = -1, y = 0;
+    QImage shot;
+    e2e::waitForScreen("the hint at twice the size", [&](const QImage &s) {
+        y = bodyRow(s, left, right);
+        return right - left > 40;
+    }, &shot);
+    QVERIFY2(right - left > 40, "no hint came up");
+    // Right of the body's outline lies the shadow, over the black desktop: dots on every other
+    // device pixel, so no two neighbours along the row are both shadow.
+    int dots = 0;
+    for (int x = right + 3; x < right + 3 + 2 * 4; ++x) {
+        const bool dot = (shot.pixel(x, y) & 0xffffff) != 0;
+        const bool next = (shot.pixel(x + 1, y) & 0xffffff) != 0;
+        dots += dot;
+        QVERIFY2(!(dot && next) || x + 1 >= right + 3 + 2 * 4,
+                 qPrintable(QStringLiteral("shadow dots side by side at %1, %2").arg(x).arg(y)));
+    }
+    QVERIFY(dots >= 2);
+}
+
+void TestScaled::noKeyColourAtAnyScale_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QPoint>("button");
+    // The Pause and About buttons of the side panel, in the window's logical pixels; each opens
+    // a dialog with a skin of its own.
+    const QPoint pause(655, 417), about(655, 460);
+    QTest::newRow("125% pause") << 1.25 << pause;
+    QTest::newRow("150% about") << 1.5 << about;
+    QTest::newRow("175% pause") << 1.75 << pause;
+    QTest::newRow("200% about") << 2.0 << about;
+}
+
+void TestScaled::noKeyColourAtAnyScale()
+{
+    QFETCH(qreal, scale);
+    QFETCH(QPoint, button);
+    Screen screen((QSizeF(1280, 1024) * scale).toSize());
+    QVERIFY(screen.isUp());
+    e2e::Program program;
+    program.setEnvironment(QStringLiteral("DISPLAY"), screen.display());
+    program.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+    QVERIFY(program.startMapped());
+    const QPointF origin(260, 230);
+    auto device = [&](QPointF logical) { return ((origin + logical) * scale).toPoint(); };
+    // The board's lower edge, next to the narrower lower right of the window.
+    QImage main;
+    QVERIFY(e2e::waitForScreen("the main window", [&](const QImage &shot) {
+        return (shot.pixel(device({600, 545})) & 0xffffff) != 0;
+    }, &main));
+    QCOMPARE(keyTinted(main), 0);
+
+    e2e::click(device(button + QPoint(20, 20)));
+    QImage withDialog;
+    QVERIFY(e2e::waitForScreen("the dialog", [&](const QImage &shot) {
+        return shot.pixel(device({380, 282})) != main.pixel(device({380, 282}));
+    }, &withDialog));
+    QCOMPARE(keyTinted(withDialog), 0);
 }
 
 QTEST_GUILESS_MAIN(TestScaled)

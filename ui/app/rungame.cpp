@@ -3,6 +3,7 @@
 
 #include "ui/app/program.h"
 #include "ui/platform/commandline.h"
+#include "ui/platform/language.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int runGame(int argc, char **argv, const std::function<void()> &shown)
         return *status;
     QApplication app(argc, argv);
     Program::describeApplication();
+    installTranslations(runLanguage());
     Program program;
     program.showAtStart();
     if (shown)

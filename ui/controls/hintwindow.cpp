@@ -1,7 +1,10 @@
 // The hint window: shape, shadow, placement and timing of the hints.
 #include "ui/controls/hintwindow.h"
 
+#include "ui/platform/windowshape.h"
+
 #include <QApplication>
+#include <QBitmap>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -84,47 +87,52 @@ QRect HintWindow::bodyRect() const
 
 namespace {
 
-// The body's shape, rasterised once without anti-aliasing, so every pixel is either in it or not:
-// the window's mask and its picture then agree pixel for pixel.
-QImage bodyShape(QSize whole, QRect bodyArea, int cornerEllipse)
+// The hint's rounded body, rasterised without anti-aliasing so every pixel is either in it or
+// not: the window's shape and its picture then agree pixel for pixel. On a scaled screen the
+// outline is drawn in the screen's own pixels, one logical pixel thick.
+QImage rasterisedBody(QSize body, QSize whole, qreal ratio)
 {
-    QImage shape(whole, QImage::Format_ARGB32_Premultiplied);
+    const QSize pixels(qCeil(whole.width() * ratio), qCeil(whole.height() * ratio));
+    QImage shape(pixels, QImage::Format_ARGB32_Premultiplied);
     shape.fill(Qt::transparent);
     QPainter p(&shape);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(Qt::black, 0));
-    p.setBrush(QApplication::palette().color(QPalette::ToolTipBase));
-    p.drawRoundedRect(bodyArea.adjusted(0, 0, -1, -1), cornerEllipse / 2.0, cornerEllipse / 2.0,
+    const QRect bodyArea(QPoint(0, 0), body);
+    const qreal radius = HintWindow::CornerEllipse / 2.0;
+    const QColor base = QApplication::palette().color(QPalette::ToolTipBase);
+    if (qFuzzyCompare(ratio, 1.0)) {
+        p.setPen(QPen(Qt::black, 0));
+        p.setBrush(base);
+        p.drawRoundedRect(bodyArea.adjusted(0, 0, -1, -1), radius, radius, Qt::AbsoluteSize);
+        return shape;
+    }
+    p.scale(ratio, ratio);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawRoundedRect(QRectF(bodyArea), radius, radius, Qt::AbsoluteSize);
+    p.setBrush(base);
+    p.drawRoundedRect(QRectF(bodyArea).adjusted(1, 1, -1, -1), radius - 1, radius - 1,
                       Qt::AbsoluteSize);
     return shape;
 }
 
-// The shadow is the shape moved down and right, seen where the shape is not, and only on every
-// other pixel: the screen beneath shows through the rest. Paints the shadow's dots onto the
-// picture and returns the window's mask: the shape and those dots.
-QBitmap drawShadow(const QImage &shape, int depth, QImage &picture)
+// The shadow is the body moved down and right by `depth` pixels, seen where the body is not,
+// and only on every other pixel: the screen beneath shows through the rest.
+QImage withShadow(const QImage &body, int depth)
 {
-    auto inBody = [&shape](int x, int y) {
-        return shape.valid(x, y) && qAlpha(shape.pixel(x, y)) != 0;
+    auto inBody = [&body](int x, int y) {
+        return body.valid(x, y) && qAlpha(body.pixel(x, y)) != 0;
     };
     const QColor shadowColour = QApplication::palette().color(QPalette::Dark);
-    QBitmap mask(shape.size());
-    mask.fill(Qt::color0);
-    QPainter p(&mask);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(Qt::color1);
-    for (int y = 0; y < shape.height(); ++y) {
-        for (int x = 0; x < shape.width(); ++x) {
-            const bool inside = inBody(x, y);
-            const bool shadow = !inside && inBody(x - depth, y - depth) && (x + y) % 2 == 0;
-            if (shadow)
+    QImage picture(body.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    for (int y = 0; y < body.height(); ++y)
+        for (int x = 0; x < body.width(); ++x)
+            if (!inBody(x, y) && inBody(x - depth, y - depth) && (x + y) % 2 == 0)
                 picture.setPixelColor(x, y, shadowColour);
-            if (inside || shadow)
-                p.drawPoint(x, y);
-        }
-    }
-    p.end();
-    return mask;
+    QPainter p(&picture);
+    p.drawImage(0, 0, body);
+    return picture;
 }
 
 } // namespace
@@ -135,31 +143,25 @@ void HintWindow::build(qreal ratio)
     const QSize body(metrics.horizontalAdvance(m_text) + 2 * PaddingX + 2,
                      std::max(metrics.height() + 2 * PaddingY + 2, CornerEllipse + 1));
     const QSize whole = body + QSize(ShadowDepth, ShadowDepth);
-    const QRect bodyArea(QPoint(0, 0), body);
 
-    const QImage shape = bodyShape(whole, bodyArea, CornerEllipse);
-    m_picture = QImage(whole, QImage::Format_ARGB32_Premultiplied);
-    m_picture.fill(Qt::transparent);
-    const QBitmap mask = drawShadow(shape, ShadowDepth, m_picture);
-    {
-        QPainter p(&m_picture);
-        p.drawImage(0, 0, shape);
-    }
-    // On a scaled screen the shape and the shadow's dots keep their logical pixels, as the mask
-    // does, and the text is drawn at the screen's own resolution.
-    if (!qFuzzyCompare(ratio, 1.0)) {
-        m_picture = m_picture.scaled(qCeil(whole.width() * ratio), qCeil(whole.height() * ratio));
-        m_picture.setDevicePixelRatio(ratio);
-    }
+    // Qt keeps a window's mask in logical pixels: the body and its shadow at the logical size.
+    const QImage logical = withShadow(rasterisedBody(body, whole, 1), ShadowDepth);
+    // The picture, and on a scaled screen the window's shape where the window system takes one,
+    // are in the screen's own pixels, so the shadow's dots are as fine as the screen's.
+    const bool scaled = !qFuzzyCompare(ratio, 1.0);
+    m_picture = scaled ? withShadow(rasterisedBody(body, whole, ratio), qRound(ShadowDepth * ratio))
+                       : logical;
+    m_deviceShape = scaled ? QRegion(QBitmap::fromImage(m_picture.createAlphaMask())) : QRegion();
+    m_picture.setDevicePixelRatio(ratio);
     m_ratio = ratio;
     {
         QPainter p(&m_picture);
         p.setFont(font());
         p.setPen(QApplication::palette().color(QPalette::ToolTipText));
-        p.drawText(bodyArea, Qt::AlignCenter | Qt::TextSingleLine, m_text);
+        p.drawText(QRect(QPoint(0, 0), body), Qt::AlignCenter | Qt::TextSingleLine, m_text);
     }
     setFixedSize(whole);
-    setMask(mask);
+    setMask(QBitmap::fromImage(logical.createAlphaMask()));
     update();
 }
 
@@ -190,6 +192,8 @@ void HintWindow::showHint(const QString &text, QPoint pointer)
     }
     place(pointer);
     show();
+    if (!m_deviceShape.isEmpty())
+        setDeviceShape(this, m_deviceShape);
     raise();
     m_hideTimer->start(m_hideDelay);
 }

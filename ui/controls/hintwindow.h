@@ -74,6 +74,8 @@ private:
     QString m_text;
     QImage m_picture;
     qreal m_ratio = 1;
+    // On a scaled screen, the picture's drawn pixels in device pixels: the window's shape.
+    QRegion m_deviceShape;
 };
 
 } // namespace ui

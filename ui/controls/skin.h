@@ -26,14 +26,22 @@ public:
     bool isDragging();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void shapeForScreen();
+
     assets::Picture m_picture;
     QRegion m_region;
+    // Whether a compositor blends the window, which is then translucent outside its shape.
+    bool m_composited = false;
+    // Whether the window's shape was last cut in device pixels, for a screen scaled by a
+    // fraction.
+    bool m_deviceShaped = false;
     // Without a window manager there is no system move; the skin then moves the window itself.
     bool m_dragging = false;
     QPoint m_grabOffset;

@@ -12,4 +12,18 @@ namespace ui {
 // language of the source texts, when the game has none of them.
 QString chooseLanguage(const QStringList &desktopLanguages, const QStringList &available);
 
+// The languages the build has translations for, by code, sorted, English not among them: one
+// for each translations/pairlings_<code>.ts, so a new language needs no code.
+QStringList availableLanguages();
+
+// The language of this run: the desktop's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG, as Qt reads
+// them) if the game has it, English otherwise.
+QString runLanguage();
+
+// Makes the application speak the language: the game's own texts and Qt's (the edit box's
+// menu), for every text made from here on. "en" loads nothing, and so does a language whose
+// translations cannot be loaded; returns whether the game's own texts were loaded. Call it once,
+// after the application object exists and before any window.
+bool installTranslations(const QString &language);
+
 } // namespace ui

@@ -4,6 +4,7 @@
 // sound, a lost server) is posted to it.
 #include "ui/platform/pcmoutput.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QObject>
@@ -386,9 +387,10 @@ void PulseOutput::onDrained(pa_stream *stream, int, void *self)
 
 void PulseOutput::refuseLater(int error)
 {
-    const QString message = QStringLiteral("Cannot play the sound (error %1: %2)")
-                                .arg(error)
-                                .arg(QString::fromUtf8(pa_strerror(error)));
+    const QString message =
+        QCoreApplication::translate("ui::SoundEffects", "Cannot play the sound (error %1: %2)")
+            .arg(error)
+            .arg(QString::fromUtf8(pa_strerror(error)));
     QMetaObject::invokeMethod(
         this, [this, message] { refuse(message); }, Qt::QueuedConnection);
 }

@@ -5,6 +5,7 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QIODevice>
 #include <QMediaDevices>
@@ -22,17 +23,19 @@ QString errorText(QAudio::Error error)
 {
     switch (error) {
     case QAudio::OpenError:
-        return QStringLiteral("the audio output could not be opened");
+        return QCoreApplication::translate("ui::SoundEffects",
+                                           "the audio output could not be opened");
     case QAudio::IOError:
-        return QStringLiteral("the audio output could not be written to");
+        return QCoreApplication::translate("ui::SoundEffects",
+                                           "the audio output could not be written to");
     case QAudio::UnderrunError:
-        return QStringLiteral("the audio output ran out of data");
+        return QCoreApplication::translate("ui::SoundEffects", "the audio output ran out of data");
     case QAudio::FatalError:
-        return QStringLiteral("the audio output failed");
+        return QCoreApplication::translate("ui::SoundEffects", "the audio output failed");
     case QAudio::NoError:
         break;
     }
-    return QStringLiteral("unknown error");
+    return QCoreApplication::translate("ui::SoundEffects", "unknown error");
 }
 
 // A fresh QAudioSink for every sound (a reused one was seen to cut or drop later sounds), fed from
@@ -91,9 +94,10 @@ void QtAudioOutput::play(const Pcm16 &pcm)
     const QAudio::Error error = m_sink->error();
     if (error != QAudio::NoError || !m_device) {
         stop();
-        refuse(QStringLiteral("Cannot play the sound (error %1: %2)")
-                   .arg(int(error))
-                   .arg(errorText(error)));
+        refuse(
+            QCoreApplication::translate("ui::SoundEffects", "Cannot play the sound (error %1: %2)")
+                .arg(int(error))
+                .arg(errorText(error)));
         return;
     }
     m_frameBytes = pcm.frameBytes();

@@ -12,6 +12,7 @@
 #include "ui/windows/accessibility.h"
 #include "ui/windows/spoken.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -168,6 +169,18 @@ QPushButton *SkinnedDialog::addButton(const QString &name, const QString &text, 
     return button;
 }
 
+ShadowLabel *SkinnedDialog::addMessage(const QString &name, QRect geometry, const char *source,
+                                       const QFont &font, const QColor &colour)
+{
+    const QString text = QCoreApplication::translate(metaObject()->className(), source);
+    ShadowLabel *label = addLabel(name, geometry, text, font, colour);
+    // The English message fills the place the dialog was drawn around; another language's,
+    // shorter or longer, stands centred on that place.
+    if (text != QLatin1String(source))
+        label->move(geometry.center().x() - label->width() / 2, label->y());
+    return label;
+}
+
 ShadowLabel *SkinnedDialog::addLabel(const QString &name, QRect geometry, const QString &text,
                                      const QFont &font, const QColor &colour)
 {
@@ -181,17 +194,17 @@ ShadowLabel *SkinnedDialog::addLabel(const QString &name, QRect geometry, const 
 TForm2::TForm2(QWidget *mainWindow, const assets::Catalogue &catalogue)
     : SkinnedDialog(QStringLiteral("form2"), QStringLiteral("Pairlings"), mainWindow, catalogue)
 {
-    name1 = addLabel(QStringLiteral("name1"), {34, 64, 233, 32},
-                     QStringLiteral("The game is PAUSED.\nClick \"RESUME\" to continue playing!"),
-                     fonts::messageFont(), fonts::messageColour);
-    Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("Resume"), {114, 128, 74, 25});
+    name1 = addMessage(QStringLiteral("name1"), {34, 64, 233, 32},
+                       QT_TR_NOOP("The game is PAUSED.\nClick \"RESUME\" to continue playing!"),
+                       fonts::messageFont(), fonts::messageColour);
+    Button1 = addButton(QStringLiteral("Button1"), tr("Resume"), {114, 128, 74, 25});
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     setEscapeButton(Button1);
     setAccessibleName(spoken::pauseDialog());
 }
 
 TForm3::TForm3(QWidget *mainWindow, const assets::Catalogue &catalogue)
-    : SkinnedDialog(QStringLiteral("form3"), QStringLiteral("High Scores"), mainWindow, catalogue)
+    : SkinnedDialog(QStringLiteral("form3"), tr("High Scores"), mainWindow, catalogue)
 {
     // The table is filled by the labels' places among the window's children, so they are made in
     // this order: the skin, the ten names, the ten ranks, the ten scores, then the button.
@@ -215,8 +228,7 @@ TForm3::TForm3(QWidget *mainWindow, const assets::Catalogue &catalogue)
     for (int k = 1; k <= HighScoreRanks; ++k)
         tableLabel(QStringLiteral("score%1").arg(k), {232, row(k), 23, 16}, QStringLiteral("123"),
                    fonts::messageFont());
-    Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("Continue playing"),
-                        {102, 256, 100, 25});
+    Button1 = addButton(QStringLiteral("Button1"), tr("Continue playing"), {102, 256, 100, 25});
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     setEscapeButton(Button1);
     setAccessibleName(spoken::highScoresDialog());
@@ -250,9 +262,9 @@ TForm4::TForm4(QWidget *mainWindow, const assets::Catalogue &catalogue)
     : SkinnedDialog(QStringLiteral("form4"), QStringLiteral("Pairlings"), mainWindow, catalogue)
 {
     // The ten spaces leave room at the end of the first line for the score, which lies over it.
-    name1 = addLabel(QStringLiteral("name1"), {66, 60, 162, 33},
-                     QStringLiteral("NEW HIGH SCORE:          \nPlease enter your name!"),
-                     fonts::messageFont(), fonts::messageColour);
+    name1 = addMessage(QStringLiteral("name1"), {66, 60, 162, 33},
+                       QT_TR_NOOP("NEW HIGH SCORE:          \nPlease enter your name!"),
+                       fonts::messageFont(), fonts::messageColour);
     RxLabel1 = addLabel(QStringLiteral("RxLabel1"), {191, 55, 38, 25}, QStringLiteral("123"),
                         fonts::numberFont(), fonts::numberColour);
     Edit1 = new NameEdit(this, QStringLiteral("Edit1"), {57, 103, 185, 24}, 15);
@@ -260,8 +272,8 @@ TForm4::TForm4(QWidget *mainWindow, const assets::Catalogue &catalogue)
     QPalette green = Edit1->palette();
     green.setColor(QPalette::Text, fonts::editColour);
     Edit1->setPalette(green);
-    Edit1->showText(store::settings::Lastuser.defaultValue);
-    Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("OK"), {112, 138, 75, 25});
+    setName(store::settings::Lastuser.defaultValue);
+    Button1 = addButton(QStringLiteral("Button1"), tr("OK"), {112, 138, 75, 25});
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     setTabOrder(Edit1, Button1);
     // Enter in the name box confirms the name. Escape does nothing here: the only way out
@@ -278,7 +290,9 @@ void TForm4::setScore(qint32 score)
 
 void TForm4::setName(const QString &name)
 {
-    Edit1->showText(name);
+    // The name the game offers when nobody has entered one yet is offered in the player's
+    // language; whatever the box holds when the player confirms is the name entered.
+    Edit1->showText(name == store::settings::Lastuser.defaultValue ? tr("Anonymous") : name);
 }
 
 QString TForm4::name() const
@@ -289,12 +303,12 @@ QString TForm4::name() const
 TForm5::TForm5(QWidget *mainWindow, const assets::Catalogue &catalogue)
     : SkinnedDialog(QStringLiteral("form5"), QStringLiteral("Form5"), mainWindow, catalogue)
 {
-    name1 = addLabel(QStringLiteral("name1"), {28, 60, 249, 32},
-                     QStringLiteral("You have found the legendary unicorn!\nYour bonus score is:"),
-                     fonts::messageFont(), fonts::messageColour);
+    name1 = addMessage(QStringLiteral("name1"), {28, 60, 249, 32},
+                       QT_TR_NOOP("You have found the legendary unicorn!\nYour bonus score is:"),
+                       fonts::messageFont(), fonts::messageColour);
     RxLabel1 = addLabel(QStringLiteral("RxLabel1"), {131, 97, 38, 24}, QStringLiteral("123"),
                         fonts::numberFont(), fonts::numberColour);
-    Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("OK"), {114, 131, 74, 25});
+    Button1 = addButton(QStringLiteral("Button1"), tr("OK"), {114, 131, 74, 25});
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     setEscapeButton(Button1);
     setAccessibleName(spoken::unicornDialog());
@@ -308,15 +322,14 @@ void TForm5::FormShow()
 TForm6::TForm6(QWidget *mainWindow, const assets::Catalogue &catalogue)
     : SkinnedDialog(QStringLiteral("form6"), QStringLiteral("Form6"), mainWindow, catalogue)
 {
-    Szoveg = addLabel(QStringLiteral("Szoveg"), {90, 60, 120, 33},
-                      QStringLiteral("YOU WON!\nYour total score is:"), fonts::messageFont(),
-                      fonts::messageColour);
+    Szoveg = addMessage(QStringLiteral("Szoveg"), {90, 60, 120, 33},
+                        QT_TR_NOOP("YOU WON!\nYour total score is:"), fonts::messageFont(),
+                        fonts::messageColour);
     RxLabel1 = addLabel(QStringLiteral("RxLabel1"), {132, 97, 38, 24}, QStringLiteral("123"),
                         fonts::numberFont(), fonts::numberColour);
     // "Play again" stands on the right but comes first in the keyboard order.
-    Button1 =
-        addButton(QStringLiteral("Button1"), QStringLiteral("Play again"), {178, 129, 74, 25});
-    Button2 = addButton(QStringLiteral("Button2"), QStringLiteral("Quit"), {56, 128, 75, 25});
+    Button1 = addButton(QStringLiteral("Button1"), tr("Play again"), {178, 129, 74, 25});
+    Button2 = addButton(QStringLiteral("Button2"), tr("Quit"), {56, 128, 75, 25});
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     setTabOrder(Button1, Button2);
@@ -331,26 +344,28 @@ void TForm6::setScore(qint32 score)
 
 namespace {
 
-const char AboutText[] =
+const char AboutDescription[] = QT_TRANSLATE_NOOP(
+    "ui::TForm7",
     "Pairlings is a memory card game for children aged four and up, with a friendly animal on "
     "every card. Click the cards to turn them over, two at a time, and find the pairs that "
     "match. The main goal is to find the legendary unicorn as fast as you can: the sooner it "
     "turns up, the more bonus points it brings. The high-score table lets young players rate "
     "themselves and try to beat their best. Every animal's name begins with a different letter, "
     "so the game also helps children learn the alphabet while they play. With its child-friendly "
-    "interface and graphics it suits pre-school children and first-year pupils alike. Have fun!\n"
-    "Pairlings v1.0\n"
-    "(c) 2026 Quillbrook\n"
-    "Little Ashford, England";
+    "interface and graphics it suits pre-school children and first-year pupils alike. Have fun!");
+// The name and the version read the same in every language.
+const char AboutVersion[] = "Pairlings v1.0\n(c) 2026 Quillbrook\n";
+const char AboutPlace[] = QT_TRANSLATE_NOOP("ui::TForm7", "Little Ashford, England");
 
 } // namespace
 
 TForm7::TForm7(QWidget *mainWindow, const assets::Catalogue &catalogue)
-    : SkinnedDialog(QStringLiteral("form7"), QStringLiteral("About..."), mainWindow, catalogue)
+    : SkinnedDialog(QStringLiteral("form7"), tr("About..."), mainWindow, catalogue)
 {
-    Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("OK"), {212, 261, 72, 25});
+    Button1 = addButton(QStringLiteral("Button1"), tr("OK"), {212, 261, 72, 25});
     LMDMemo1 = new ReadOnlyTextBox(this, QStringLiteral("LMDMemo1"), {15, 80, 273, 121});
-    LMDMemo1->setPlainText(QString::fromUtf8(AboutText));
+    LMDMemo1->setPlainText(tr(AboutDescription) + u'\n' + QString::fromLatin1(AboutVersion) +
+                           tr(AboutPlace));
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
     setTabOrder(Button1, LMDMemo1);
@@ -366,12 +381,12 @@ void TForm7::Button1Click()
 TForm9::TForm9(QWidget *mainWindow, const assets::Catalogue &catalogue)
     : SkinnedDialog(QStringLiteral("form9"), QStringLiteral("Form9"), mainWindow, catalogue)
 {
-    name1 = addLabel(QStringLiteral("name1"), {62, 69, 164, 32},
-                     QStringLiteral("Are you sure want to start\na new game?"),
-                     fonts::messageFont(), fonts::questionColour);
+    name1 = addMessage(QStringLiteral("name1"), {62, 69, 164, 32},
+                       QT_TR_NOOP("Are you sure want to start\na new game?"), fonts::messageFont(),
+                       fonts::questionColour);
     // "Resume" comes first, so that Enter or Space right away keeps the game being played.
-    Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("Resume"), {57, 131, 79, 25});
-    Button2 = addButton(QStringLiteral("Button2"), QStringLiteral("New game"), {167, 131, 84, 25});
+    Button1 = addButton(QStringLiteral("Button1"), tr("Resume"), {57, 131, 79, 25});
+    Button2 = addButton(QStringLiteral("Button2"), tr("New game"), {167, 131, 84, 25});
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
     setTabOrder(Button1, Button2);

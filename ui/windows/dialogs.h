@@ -43,6 +43,10 @@ protected:
     void setEscapeButton(QPushButton *button) { m_escapeButton = button; }
 
     QPushButton *addButton(const QString &name, const QString &text, QRect geometry);
+    // A label of the dialog's own message, given as its English source text, shown in the
+    // program's language.
+    ShadowLabel *addMessage(const QString &name, QRect geometry, const char *source,
+                            const QFont &font, const QColor &colour);
     ShadowLabel *addLabel(const QString &name, QRect geometry, const QString &text,
                           const QFont &font, const QColor &colour);
 

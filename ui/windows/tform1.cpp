@@ -43,16 +43,18 @@ struct SidePanelRow {
 };
 
 const SidePanelRow SidePanel[] = {
-    {&TForm1::Image3, "Image3", 373, gombok::Note, -1, "Sound on/off", &game::Game::Image3Click},
-    {&TForm1::LMDMMButton1, "LMDMMButton1", 460, gombok::About, gombok::AboutDark, "About...",
-     &game::Game::LMDMMButton1Click},
-    {&TForm1::LMDMMButton2, "LMDMMButton2", 504, gombok::Home, gombok::HomeDark, "Visit homepage",
-     &game::Game::Image5Click},
-    {&TForm1::LMDMMButton3, "LMDMMButton3", 417, gombok::Pause, gombok::PauseDark, "Pause",
-     &game::Game::Image2Click},
-    {&TForm1::new_, "new", 287, gombok::New, gombok::NewDark, "New game", &game::Game::newClick},
-    {&TForm1::LMDMMButton4, "LMDMMButton4", 330, gombok::Scores, gombok::ScoresDark, "High scores",
-     &game::Game::Image1Click},
+    {&TForm1::Image3, "Image3", 373, gombok::Note, -1,
+     QT_TRANSLATE_NOOP("ui::TForm1", "Sound on/off"), &game::Game::Image3Click},
+    {&TForm1::LMDMMButton1, "LMDMMButton1", 460, gombok::About, gombok::AboutDark,
+     QT_TRANSLATE_NOOP("ui::TForm1", "About..."), &game::Game::LMDMMButton1Click},
+    {&TForm1::LMDMMButton2, "LMDMMButton2", 504, gombok::Home, gombok::HomeDark,
+     QT_TRANSLATE_NOOP("ui::TForm1", "Visit homepage"), &game::Game::Image5Click},
+    {&TForm1::LMDMMButton3, "LMDMMButton3", 417, gombok::Pause, gombok::PauseDark,
+     QT_TRANSLATE_NOOP("ui::TForm1", "Pause"), &game::Game::Image2Click},
+    {&TForm1::new_, "new", 287, gombok::New, gombok::NewDark,
+     QT_TRANSLATE_NOOP("ui::TForm1", "New game"), &game::Game::newClick},
+    {&TForm1::LMDMMButton4, "LMDMMButton4", 330, gombok::Scores, gombok::ScoresDark,
+     QT_TRANSLATE_NOOP("ui::TForm1", "High scores"), &game::Game::Image1Click},
 };
 
 constexpr int SidePanelLeft = 655;
@@ -179,7 +181,7 @@ void TForm1::createSidePanel()
     LMDShapeHint1->setFont(fonts::dialogFont());
     // A screen reader names each control by its hint.
     for (std::size_t i = 0; i < std::size(SidePanel); ++i) {
-        const QString hint = QString::fromLatin1(SidePanel[i].hint);
+        const QString hint = tr(SidePanel[i].hint);
         LMDShapeHint1->setHint(controls.at(i), hint);
         controls.at(i)->setAccessibleName(hint);
     }

@@ -1,0 +1,184 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>store::RegIni</name>
+    <message>
+        <source>Invalid data type for &apos;%1&apos;</source>
+        <translation>Ungültiger Datentyp für „%1“</translation>
+    </message>
+    <message>
+        <source>Failed to create key %1</source>
+        <translation>Der Schlüssel %1 konnte nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Failed to set data for &apos;%1&apos;</source>
+        <translation>Die Daten für „%1“ konnten nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>Part of the settings file could not be read or kept as it was, so the file as it was is kept in %1. Pairlings has written a new settings file and goes on with it.</source>
+        <translation>Ein Teil der Einstellungsdatei konnte nicht gelesen oder nicht unverändert bewahrt werden. Deshalb liegt die Datei, so wie sie war, jetzt in %1. Pairlings hat eine neue Einstellungsdatei angelegt und spielt damit weiter.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::SoundEffects</name>
+    <message>
+        <source>the audio output could not be opened</source>
+        <translation>die Tonausgabe ließ sich nicht öffnen</translation>
+    </message>
+    <message>
+        <source>the audio output could not be written to</source>
+        <translation>die Tonausgabe nahm keine Daten an</translation>
+    </message>
+    <message>
+        <source>the audio output ran out of data</source>
+        <translation>der Tonausgabe gingen die Daten aus</translation>
+    </message>
+    <message>
+        <source>the audio output failed</source>
+        <translation>die Tonausgabe ist ausgefallen</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>Cannot play the sound (error %1: %2)</source>
+        <translation>Der Ton kann nicht abgespielt werden (Fehler %1: %2)</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm1</name>
+    <message>
+        <source>Sound on/off</source>
+        <translation>Ton an/aus</translation>
+    </message>
+    <message>
+        <source>About...</source>
+        <translation>Über das Spiel...</translation>
+    </message>
+    <message>
+        <source>Visit homepage</source>
+        <translation>Zur Homepage</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>New game</source>
+        <translation>Neues Spiel</translation>
+    </message>
+    <message>
+        <source>High scores</source>
+        <translation>Bestenliste</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm2</name>
+    <message>
+        <source>The game is PAUSED.
+Click &quot;RESUME&quot; to continue playing!</source>
+        <translation>Das Spiel macht gerade PAUSE.
+Klick auf „WEITER“ und spiel weiter!</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Weiter</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm3</name>
+    <message>
+        <source>High Scores</source>
+        <translation>Bestenliste</translation>
+    </message>
+    <message>
+        <source>Continue playing</source>
+        <translation>Weiterspielen</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm4</name>
+    <message>
+        <source>NEW HIGH SCORE:          
+Please enter your name!</source>
+        <translation>NEUER REKORD:       
+Bitte schreib deinen Namen!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Anonymous</source>
+        <translation>Anonym</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm5</name>
+    <message>
+        <source>You have found the legendary unicorn!
+Your bonus score is:</source>
+        <translation>Du hast das Zauber-Einhorn gefunden!
+Deine Bonuspunkte:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm6</name>
+    <message>
+        <source>YOU WON!
+Your total score is:</source>
+        <translation>GEWONNEN!
+Deine Punkte zusammen:</translation>
+    </message>
+    <message>
+        <source>Play again</source>
+        <translation>Nochmal</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Aufhören</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm7</name>
+    <message>
+        <source>Pairlings is a memory card game for children aged four and up, with a friendly animal on every card. Click the cards to turn them over, two at a time, and find the pairs that match. The main goal is to find the legendary unicorn as fast as you can: the sooner it turns up, the more bonus points it brings. The high-score table lets young players rate themselves and try to beat their best. Every animal&apos;s name begins with a different letter, so the game also helps children learn the alphabet while they play. With its child-friendly interface and graphics it suits pre-school children and first-year pupils alike. Have fun!</source>
+        <translation>Pairlings ist ein Memory-Spiel für Kinder ab vier Jahren, mit einem freundlichen Tier auf jeder Karte. Klick auf die Karten, immer zwei nacheinander, damit sie sich umdrehen, und finde die Paare, die zusammengehören. Das große Ziel ist, so schnell wie möglich das Zauber-Einhorn zu finden: Je früher es auftaucht, desto mehr Bonuspunkte bringt es. In der Bestenliste sehen kleine Spieler, wie gut sie sind, und können versuchen, sich selbst zu übertreffen. Der Name jedes Tieres fängt mit einem anderen Buchstaben an, so lernen Kinder beim Spielen ganz nebenbei das Alphabet. Mit seinen kindgerechten Bildern und Knöpfen passt es für Kinder im Kindergarten genauso wie für Erstklässler. Viel Spaß!</translation>
+    </message>
+    <message>
+        <source>Little Ashford, England</source>
+        <translation>Little Ashford, England</translation>
+    </message>
+    <message>
+        <source>About...</source>
+        <translation>Über das Spiel...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm9</name>
+    <message>
+        <source>Are you sure want to start
+a new game?</source>
+        <translation>Willst du wirklich ein
+neues Spiel anfangen?</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>New game</source>
+        <translation>Neues Spiel</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,184 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es">
+<context>
+    <name>store::RegIni</name>
+    <message>
+        <source>Invalid data type for &apos;%1&apos;</source>
+        <translation>Tipo de dato no válido para «%1»</translation>
+    </message>
+    <message>
+        <source>Failed to create key %1</source>
+        <translation>No se pudo crear la clave %1</translation>
+    </message>
+    <message>
+        <source>Failed to set data for &apos;%1&apos;</source>
+        <translation>No se pudo guardar el dato «%1»</translation>
+    </message>
+    <message>
+        <source>Part of the settings file could not be read or kept as it was, so the file as it was is kept in %1. Pairlings has written a new settings file and goes on with it.</source>
+        <translation>Una parte del archivo de ajustes no se pudo leer o conservar tal como estaba, así que el archivo tal como estaba se guarda en %1. Pairlings ha escrito un archivo de ajustes nuevo y sigue con él.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::SoundEffects</name>
+    <message>
+        <source>the audio output could not be opened</source>
+        <translation>no se pudo abrir la salida de sonido</translation>
+    </message>
+    <message>
+        <source>the audio output could not be written to</source>
+        <translation>no se pudo escribir en la salida de sonido</translation>
+    </message>
+    <message>
+        <source>the audio output ran out of data</source>
+        <translation>la salida de sonido se quedó sin datos</translation>
+    </message>
+    <message>
+        <source>the audio output failed</source>
+        <translation>la salida de sonido ha fallado</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>error desconocido</translation>
+    </message>
+    <message>
+        <source>Cannot play the sound (error %1: %2)</source>
+        <translation>No se puede reproducir el sonido (error %1: %2)</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm1</name>
+    <message>
+        <source>Sound on/off</source>
+        <translation>Sonido sí/no</translation>
+    </message>
+    <message>
+        <source>About...</source>
+        <translation>Acerca del juego...</translation>
+    </message>
+    <message>
+        <source>Visit homepage</source>
+        <translation>Visitar la página web</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>New game</source>
+        <translation>Partida nueva</translation>
+    </message>
+    <message>
+        <source>High scores</source>
+        <translation>Mejores puntuaciones</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm2</name>
+    <message>
+        <source>The game is PAUSED.
+Click &quot;RESUME&quot; to continue playing!</source>
+        <translation>El juego está en PAUSA.
+¡Pulsa «SEGUIR» para seguir jugando!</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Seguir</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm3</name>
+    <message>
+        <source>High Scores</source>
+        <translation>Mejores puntuaciones</translation>
+    </message>
+    <message>
+        <source>Continue playing</source>
+        <translation>Seguir jugando</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm4</name>
+    <message>
+        <source>NEW HIGH SCORE:          
+Please enter your name!</source>
+        <translation>¡NUEVO RÉCORD!          
+¡Escribe tu nombre, por favor!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Vale</translation>
+    </message>
+    <message>
+        <source>Anonymous</source>
+        <translation>Anónimo</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm5</name>
+    <message>
+        <source>You have found the legendary unicorn!
+Your bonus score is:</source>
+        <translation>¡Has encontrado el unicornio mágico!
+Tus puntos extra son:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Vale</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm6</name>
+    <message>
+        <source>YOU WON!
+Your total score is:</source>
+        <translation>¡HAS GANADO!
+Tus puntos en total son:</translation>
+    </message>
+    <message>
+        <source>Play again</source>
+        <translation>Otra vez</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Salir</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm7</name>
+    <message>
+        <source>Pairlings is a memory card game for children aged four and up, with a friendly animal on every card. Click the cards to turn them over, two at a time, and find the pairs that match. The main goal is to find the legendary unicorn as fast as you can: the sooner it turns up, the more bonus points it brings. The high-score table lets young players rate themselves and try to beat their best. Every animal&apos;s name begins with a different letter, so the game also helps children learn the alphabet while they play. With its child-friendly interface and graphics it suits pre-school children and first-year pupils alike. Have fun!</source>
+        <translation>Pairlings es un juego de memoria para niños y niñas a partir de cuatro años, con un animal simpático en cada carta. Pulsa en las cartas para darles la vuelta, de dos en dos, y encuentra las parejas que son iguales. Lo más importante es encontrar el unicornio mágico lo antes posible: cuanto antes aparezca, más puntos extra te da. En la tabla de mejores puntuaciones los más pequeños ven lo bien que juegan y pueden intentar superarse. El nombre de cada animal empieza por una letra distinta, así que jugando también se aprende el abecedario. Con sus dibujos y botones pensados para niños, es ideal para Educación Infantil y para el primer curso de Primaria. ¡Que te diviertas!</translation>
+    </message>
+    <message>
+        <source>Little Ashford, England</source>
+        <translation>Little Ashford, Inglaterra</translation>
+    </message>
+    <message>
+        <source>About...</source>
+        <translation>Acerca del juego...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Vale</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm9</name>
+    <message>
+        <source>Are you sure want to start
+a new game?</source>
+        <translation>¿Seguro que quieres empezar
+una partida nueva?</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Seguir</translation>
+    </message>
+    <message>
+        <source>New game</source>
+        <translation>Partida nueva</translation>
+    </message>
+</context>
+</TS>

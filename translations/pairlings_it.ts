@@ -1,0 +1,184 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="it">
+<context>
+    <name>store::RegIni</name>
+    <message>
+        <source>Invalid data type for &apos;%1&apos;</source>
+        <translation>Tipo di dato non valido per «%1»</translation>
+    </message>
+    <message>
+        <source>Failed to create key %1</source>
+        <translation>Impossibile creare la chiave %1</translation>
+    </message>
+    <message>
+        <source>Failed to set data for &apos;%1&apos;</source>
+        <translation>Impossibile salvare il dato «%1»</translation>
+    </message>
+    <message>
+        <source>Part of the settings file could not be read or kept as it was, so the file as it was is kept in %1. Pairlings has written a new settings file and goes on with it.</source>
+        <translation>Una parte del file delle impostazioni non si è potuta leggere o conservare così com&apos;era, perciò il file com&apos;era è conservato in %1. Pairlings ha scritto un nuovo file delle impostazioni e continua con quello.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::SoundEffects</name>
+    <message>
+        <source>the audio output could not be opened</source>
+        <translation>non è stato possibile aprire l&apos;uscita audio</translation>
+    </message>
+    <message>
+        <source>the audio output could not be written to</source>
+        <translation>non è stato possibile scrivere sull&apos;uscita audio</translation>
+    </message>
+    <message>
+        <source>the audio output ran out of data</source>
+        <translation>l&apos;uscita audio è rimasta senza dati</translation>
+    </message>
+    <message>
+        <source>the audio output failed</source>
+        <translation>l&apos;uscita audio non funziona</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>errore sconosciuto</translation>
+    </message>
+    <message>
+        <source>Cannot play the sound (error %1: %2)</source>
+        <translation>Impossibile riprodurre il suono (errore %1: %2)</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm1</name>
+    <message>
+        <source>Sound on/off</source>
+        <translation>Suono sì/no</translation>
+    </message>
+    <message>
+        <source>About...</source>
+        <translation>Informazioni...</translation>
+    </message>
+    <message>
+        <source>Visit homepage</source>
+        <translation>Visita il sito</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>New game</source>
+        <translation>Nuova partita</translation>
+    </message>
+    <message>
+        <source>High scores</source>
+        <translation>Punteggi migliori</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm2</name>
+    <message>
+        <source>The game is PAUSED.
+Click &quot;RESUME&quot; to continue playing!</source>
+        <translation>Il gioco è in PAUSA.
+Clicca «CONTINUA» e gioca ancora!</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Continua</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm3</name>
+    <message>
+        <source>High Scores</source>
+        <translation>Punteggi migliori</translation>
+    </message>
+    <message>
+        <source>Continue playing</source>
+        <translation>Torna al gioco</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm4</name>
+    <message>
+        <source>NEW HIGH SCORE:          
+Please enter your name!</source>
+        <translation>NUOVO RECORD:          
+Scrivi il tuo nome, per favore!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Anonymous</source>
+        <translation>Anonimo</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm5</name>
+    <message>
+        <source>You have found the legendary unicorn!
+Your bonus score is:</source>
+        <translation>Hai trovato l&apos;unicorno magico!
+I tuoi punti bonus sono:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm6</name>
+    <message>
+        <source>YOU WON!
+Your total score is:</source>
+        <translation>HAI VINTO!
+Il tuo punteggio totale è:</translation>
+    </message>
+    <message>
+        <source>Play again</source>
+        <translation>Ancora</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Esci</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm7</name>
+    <message>
+        <source>Pairlings is a memory card game for children aged four and up, with a friendly animal on every card. Click the cards to turn them over, two at a time, and find the pairs that match. The main goal is to find the legendary unicorn as fast as you can: the sooner it turns up, the more bonus points it brings. The high-score table lets young players rate themselves and try to beat their best. Every animal&apos;s name begins with a different letter, so the game also helps children learn the alphabet while they play. With its child-friendly interface and graphics it suits pre-school children and first-year pupils alike. Have fun!</source>
+        <translation>Pairlings è un gioco di memoria per bambini dai quattro anni in su, con un simpatico animale su ogni carta. Clicca sulle carte per girarle, due alla volta, e trova le coppie uguali. Lo scopo più importante è trovare l&apos;unicorno magico il più presto possibile: prima salta fuori, più punti bonus ti regala. La tabella dei punteggi migliori fa vedere ai piccoli giocatori quanto sono bravi e li invita a battere il loro record. Il nome di ogni animale comincia con una lettera diversa, così giocando i bambini imparano anche l&apos;alfabeto. Con le sue immagini e i suoi pulsanti pensati per i bambini, va benissimo sia alla scuola dell&apos;infanzia sia in prima elementare. Buon divertimento!</translation>
+    </message>
+    <message>
+        <source>Little Ashford, England</source>
+        <translation>Little Ashford, Inghilterra</translation>
+    </message>
+    <message>
+        <source>About...</source>
+        <translation>Informazioni...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm9</name>
+    <message>
+        <source>Are you sure want to start
+a new game?</source>
+        <translation>Vuoi davvero iniziare
+una nuova partita?</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Continua</translation>
+    </message>
+    <message>
+        <source>New game</source>
+        <translation>Nuova partita</translation>
+    </message>
+</context>
+</TS>
