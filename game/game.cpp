@@ -31,7 +31,7 @@ void Game::InitGame()
     m_regIni = m_services.openStore();
     // A write that had to keep a copy of a damaged settings file says where, once it is done.
     m_regIni->setNoticeHandler(
-        [this](const QString &notice) { m_services.errors.reportError(notice); });
+        [this](const QString &notice) { m_services.errors.reportNotice(notice); });
     m_highScores.LoadHighScores(*m_regIni, note);
     try {
         m_soundOn = m_regIni->ReadFlag(Sound.key, Sound.name, Sound.defaultValue);

@@ -80,11 +80,13 @@ public:
     virtual void terminate() = 0;
 };
 
-// Shows an error message to the player (a message box captioned with the program's title).
+// Shows a message to the player (a message box captioned with the program's title): an error, or
+// a notice of something done that went well (where a damaged settings file was kept).
 class ErrorReporter {
 public:
     virtual ~ErrorReporter() = default;
     virtual void reportError(const QString &message) = 0;
+    virtual void reportNotice(const QString &message) = 0;
 };
 
 } // namespace game

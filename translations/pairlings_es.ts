@@ -188,7 +188,7 @@ Please enter your name!</source>
     </message>
     <message>
         <source>OK</source>
-        <translation>Vale</translation>
+        <translation>Aceptar</translation>
     </message>
     <message>
         <source>Anonymous</source>
@@ -205,7 +205,7 @@ Tus puntos extra son:</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation>Vale</translation>
+        <translation>Aceptar</translation>
     </message>
 </context>
 <context>
@@ -241,7 +241,7 @@ Tus puntos en total son:</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation>Vale</translation>
+        <translation>Aceptar</translation>
     </message>
 </context>
 <context>

@@ -1,9 +1,27 @@
-// The real program on a real X server: its shaped window, centred, with 48 card backs, and the
-// names its windows carry on the desktop.
+// The real program on a real X server: its shaped window, centred, with 48 card backs, the
+// names its windows carry on the desktop, and a dialog window another program destroys.
 #include "tests/e2e/e2e.h"
 
 #include "assets/catalogue.h"
 #include "game/board.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The program's window on the screen that is not its main window (760 x 564); empty if none.
+QString otherWindow(const e2e::Program &program)
+{
+    for (const QString &id : program.windows()) {
+        const QString shape =
+            e2e::run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), id});
+        if (!shape.contains(QLatin1String("Geometry: 760x564")))
+            return id;
+    }
+    return {};
+}
+
+} // namespace
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -12,6 +30,8 @@ private slots:
     void shapedWindowWithTheDealtBoard();
     void exitButtonEndsTheProgram();
     void windowNamesAreTheTitlesAlone();
+    void destroyedDialogEndsAsClosed_data();
+    void destroyedDialogEndsAsClosed();
 };
 
 void TestStartup::init()
@@ -93,6 +113,64 @@ void TestStartup::windowNamesAreTheTitlesAlone()
     const QStringList withAbout{QStringLiteral("About..."), QStringLiteral("Pairlings")};
     program.waitForWindows(withAbout);
     QCOMPARE(program.windowNames(), withAbout);
+}
+
+void TestStartup::destroyedDialogEndsAsClosed_data()
+{
+    QTest::addColumn<QPoint>("button"); // on the side panel; none: the dialog comes at start
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QByteArray>("settings"); // the file the program starts with, if any
+
+    const QString pairlings = QStringLiteral("Pairlings");
+    QTest::newRow("Pause") << QPoint(675, 437) << pairlings << QByteArray();
+    QTest::newRow("High scores") << QPoint(675, 350) << QStringLiteral("High Scores")
+                                 << QByteArray();
+    QTest::newRow("About") << QPoint(675, 480) << QStringLiteral("About...") << QByteArray();
+    QTest::newRow("New game") << QPoint(675, 307) << QStringLiteral("Form9") << QByteArray();
+    QTest::newRow("the error box over a damaged file")
+        << QPoint() << pairlings << QByteArray("[HighScores]\nnev1=A\npont1=@ByteArray(7)\n");
+}
+
+// Another program destroys a dialog's window (xdotool windowclose): the dialog ends as the
+// system's close would end it, the game goes on, and a dialog opened again shows again.
+void TestStartup::destroyedDialogEndsAsClosed()
+{
+    QFETCH(QPoint, button);
+    QFETCH(QString, title);
+    QFETCH(QByteArray, settings);
+    e2e::Program program;
+    if (!settings.isEmpty()) {
+        QFile file(program.settingsFile());
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(settings) == settings.size());
+    }
+    // The error box stands over the board as soon as the window is up.
+    QVERIFY(settings.isEmpty() ? program.start() : program.startMapped());
+    const QPoint origin = e2e::origin();
+    const QPoint board = origin + QPoint(300, 300); // where no control has a hint
+    for (int showing = 0; showing < (button.isNull() ? 1 : 2); ++showing) {
+        if (!button.isNull()) {
+            e2e::click(origin + button);
+            e2e::run(QStringLiteral("xdotool"),
+                     {QStringLiteral("mousemove"), QString::number(board.x()),
+                      QString::number(board.y())});
+        }
+        QVERIFY(program.waitForWindows({QStringLiteral("Pairlings"), title}));
+        const QString dialog = otherWindow(program);
+        QVERIFY(!dialog.isEmpty());
+        e2e::run(QStringLiteral("xdotool"), {QStringLiteral("windowclose"), dialog});
+        QVERIFY(program.waitForWindows({QStringLiteral("Pairlings")}));
+    }
+
+    e2e::click(origin + e2e::cardTopLeft(1) + QPoint(37, 43));
+    const QByteArray back = e2e::cardBack();
+    QVERIFY(e2e::waitForScreen("a card turned after the dialog", [&](const QImage &shot) {
+        return e2e::faceOf(shot, origin, 1) != back;
+    }));
+    e2e::click(origin + QPoint(731, 26));
+    QVERIFY(program.process().waitForFinished(e2e::Patience));
+    QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.process().exitCode(), 0);
 }
 
 QTEST_MAIN(TestStartup)

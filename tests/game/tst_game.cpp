@@ -316,9 +316,10 @@ void TestGame::soundSwitchOverAHandEditedStore()
              QStringLiteral("1"));
     QCOMPARE(ini.ReadText(store::HighScoreKey, QStringLiteral("nev1"), QString()),
              QStringLiteral("Zoe"));
-    QCOMPARE(w.errors.messages.size(), 1);
-    QVERIFY2(w.errors.messages.first().contains(QStringLiteral("Pairlings-as-found-")),
-             qPrintable(w.errors.messages.first()));
+    QVERIFY(w.errors.messages.isEmpty());
+    QCOMPARE(w.errors.notices.size(), 1);
+    QVERIFY2(w.errors.notices.first().contains(QStringLiteral("Pairlings-as-found-")),
+             qPrintable(w.errors.notices.first()));
 }
 
 void TestGame::wholeGameQualifiesAndIsSaved()

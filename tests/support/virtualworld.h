@@ -123,7 +123,9 @@ struct RecordingDesktop : game::Desktop {
 
 struct RecordingErrors : game::ErrorReporter {
     QStringList messages;
+    QStringList notices;
     void reportError(const QString &message) override { messages.append(message); }
+    void reportNotice(const QString &message) override { notices.append(message); }
 };
 
 // The whole world of one game, with its store in a file of its own.

@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 using game::DialogResult;
@@ -73,6 +74,8 @@ private slots:
     void numberLabelKeepsItsLeftEdge_data();
     void numberLabelKeepsItsLeftEdge();
     void highScoreTableIsFilledRowByRow();
+    void longScoresStayOnTheTable_data();
+    void longScoresStayOnTheTable();
     void nameBoxLimitsTypingOnly_data();
     void nameBoxLimitsTypingOnly();
     void nameBoxSelectsItsTextWhenTheFocusArrives_data();
@@ -516,6 +519,42 @@ void TestDialogs::highScoreTableIsFilledRowByRow()
     const auto *rose = form3.findChild<ui::ShadowLabel *>(QStringLiteral("name5"));
     QCOMPARE(rose->width(),
              QFontMetrics(rose->font()).horizontalAdvance(QStringLiteral("Rose")) + 3);
+}
+
+void TestDialogs::longScoresStayOnTheTable_data()
+{
+    QTest::addColumn<qint32>("score");
+    QTest::addColumn<bool>("moved"); // left of its column
+    QTest::newRow("999") << 999 << false;
+    QTest::newRow("99999") << 99999 << false;
+    QTest::newRow("ten digits") << 2147483647 << true;
+    QTest::newRow("ten digits and a sign") << std::numeric_limits<qint32>::min() << true;
+}
+
+// A score a hand-edited file holds is shown whole on the table's panel (whose first column past
+// its right edge is 284), its row's name giving way; and the next table starts afresh.
+void TestDialogs::longScoresStayOnTheTable()
+{
+    QFETCH(qint32, score);
+    QFETCH(bool, moved);
+    ui::TForm3 form3(m_main.get(), m_catalogue);
+    QList<store::TRekord> table(10, {QStringLiteral("Maximilian-Alexander the Third"), 100});
+    table[3].Score = score;
+    form3.fillTable(table);
+    const auto *label = form3.findChild<ui::ShadowLabel *>(QStringLiteral("score4"));
+    const auto *name = form3.findChild<ui::ShadowLabel *>(QStringLiteral("name4"));
+    QCOMPARE(label->text(), QString::number(score));
+    QCOMPARE(label->width(),
+             QFontMetrics(label->font()).horizontalAdvance(QString::number(score)) + 3);
+    QVERIFY(label->geometry().right() < 284);
+    QCOMPARE(label->x() < 232, moved);
+    QVERIFY(name->geometry().right() < label->x());
+    QCOMPARE(name->width(), moved ? label->x() - 10 - 72 : 150);
+
+    table[3].Score = 100;
+    form3.fillTable(table);
+    QCOMPARE(label->x(), 232);
+    QCOMPARE(name->width(), 150);
 }
 
 void TestDialogs::nameBoxLimitsTypingOnly_data()

@@ -190,19 +190,28 @@ void TestEventLoop::errorsInAHandlerAreShownAndTheProgramGoesOn()
     QCOMPARE(shown, QStringLiteral("Pairlings|Failed to set data for 'pont1'"));
     QVERIFY(after);
 
-    // Held while there is no window to stand over, shown when asked.
-    shown.clear();
+    // Held while there is no window to stand over, shown when asked, each with its own icon: a
+    // notice (where a damaged file was kept) is no error.
+    QStringList held;
     loop.holdErrors();
     loop.reportError(QStringLiteral("Invalid data type for 'pont1'"));
-    QVERIFY(shown.isEmpty());
-    QTimer::singleShot(0, [&] {
+    loop.reportNotice(QStringLiteral("the file as it was is kept"));
+    std::function<void()> answer = [&] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shown = box->text();
+            held << QStringLiteral("%1 %2").arg(int(box->icon())).arg(box->text());
             box->close();
         }
-    });
+        if (held.size() < 2)
+            QTimer::singleShot(0, answer);
+    };
+    QTimer::singleShot(0, answer);
+    QVERIFY(held.isEmpty());
     loop.showHeldErrors();
-    QCOMPARE(shown, QStringLiteral("Invalid data type for 'pont1'"));
+    QCOMPARE(
+        held,
+        (QStringList{
+            QStringLiteral("%1 Invalid data type for 'pont1'").arg(int(QMessageBox::Critical)),
+            QStringLiteral("%1 the file as it was is kept").arg(int(QMessageBox::Information))}));
 }
 
 QTEST_MAIN(TestEventLoop)

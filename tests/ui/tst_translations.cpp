@@ -100,6 +100,8 @@ private slots:
 
     void textsFitTheirControls_data();
     void textsFitTheirControls();
+    // Last: it leaves the German translations installed.
+    void installingALanguageBringsQtsOwnTexts();
 
 private:
     void labelsFit(const ui::SkinnedDialog &dialog, const QMap<QString, int> &englishLines);
@@ -232,6 +234,18 @@ void TestTranslations::buttonsFit(const ui::SkinnedDialog &dialog)
                                 .arg(needed)
                                 .arg(button->width())));
     }
+}
+
+void TestTranslations::installingALanguageBringsQtsOwnTexts()
+{
+    QVERIFY(!ui::installTranslations(QStringLiteral("en")));
+    QVERIFY(!ui::installTranslations(QStringLiteral("xx")));
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Undo"));
+
+    QVERIFY(ui::installTranslations(QStringLiteral("de")));
+    QCOMPARE(QCoreApplication::translate("ui::TForm6", "Quit"), QStringLiteral("Aufhören"));
+    // The name box's menu, from Qt's own translations.
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Rückgängig"));
 }
 
 // The name offered in the name box fits the box and its typing limit; the About box's lines after

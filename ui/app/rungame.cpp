@@ -4,6 +4,7 @@
 #include "ui/app/program.h"
 #include "ui/platform/commandline.h"
 #include "ui/platform/language.h"
+#include "ui/platform/platformopening.h"
 
 #include <QApplication>
 
@@ -13,9 +14,14 @@ int runGame(int argc, char **argv, const std::function<void()> &shown)
 {
     if (const auto status = handleCommandLine(argc, argv))
         return *status;
+    PlatformOpening opening(cannotOpenPlatformLine(argc, argv));
     QApplication app(argc, argv);
+    if (!opening.opened())
+        return 1;
     Program::describeApplication();
-    installTranslations(runLanguage());
+    // The one language of the run, for every text of the windows and what a screen reader hears.
+    const QString language = runLanguage();
+    installTranslations(language);
     Program program;
     program.showAtStart();
     if (shown)

@@ -5,6 +5,11 @@
 
 #include <QByteArray>
 #include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
 #include <QString>
 #include <QStringList>
 
@@ -45,10 +50,11 @@ const char *const QtValueOptions[] = {"platform",
 const char *const QtFlagOptions[] = {"reverse", "nograb", "dograb", "sync", "widgetcount"};
 
 struct Arguments {
-    QStringList own;           // what our parser reads, the program name first
-    QByteArray platform;       // -platform, which overrides QT_QPA_PLATFORM
-    QByteArray display;        // -display, which overrides DISPLAY
-    bool displayGiven = false; // -display was on the command line
+    QStringList own;               // what our parser reads, the program name first
+    QByteArray platform;           // -platform, which overrides QT_QPA_PLATFORM
+    QByteArray platformPluginPath; // -platformpluginpath, over QT_QPA_PLATFORM_PLUGIN_PATH
+    QByteArray display;            // -display, which overrides DISPLAY
+    bool displayGiven = false;     // -display was on the command line
 };
 
 // Qt accepts its options with one dash or two, and a few as -option=value.
@@ -77,6 +83,8 @@ Arguments splitArguments(int argc, char **argv)
             taken = true;
             if (name == "platform")
                 args.platform = value;
+            if (name == "platformpluginpath")
+                args.platformPluginPath = value;
             if (name == "display") {
                 args.display = value;
                 args.displayGiven = true;
@@ -88,9 +96,22 @@ Arguments splitArguments(int argc, char **argv)
     return args;
 }
 
+// The platforms asked for by name (-platform, or else QT_QPA_PLATFORM); empty for Qt's own choice.
+QByteArray namedPlatforms(const Arguments &args)
+{
+    return args.platform.isEmpty() ? qgetenv("QT_QPA_PLATFORM") : args.platform;
+}
+
 #ifdef PAIRLINGS_CHECK_DISPLAY
 
 bool canConnectTo(const QByteArray &path);
+
+// The Wayland display a client connects to by default.
+QByteArray waylandName()
+{
+    const QByteArray name = qgetenv("WAYLAND_DISPLAY");
+    return name.isEmpty() ? QByteArray("wayland-0") : name;
+}
 
 // A display on this machine (":N" or ":N.S") is its server's socket: finding it listening is
 // enough, and costs a fraction of a connection (some 25 ms here). Anything else, or a socket
@@ -154,60 +175,118 @@ bool canConnectTo(const QByteArray &path)
     return ok;
 }
 
+#endif
+
 // The platforms Qt will try, in its own order: a platform named by -platform or QT_QPA_PLATFORM
 // (a list separated by ';'), otherwise a Wayland compositor first when the session is one, then
 // the X server.
 QList<QByteArray> platformsToTry(const Arguments &args)
 {
-    QByteArray named = args.platform.isEmpty() ? qgetenv("QT_QPA_PLATFORM") : args.platform;
-    if (!named.isEmpty()) {
+    if (const QByteArray named = namedPlatforms(args); !named.isEmpty()) {
         QList<QByteArray> platforms;
         for (const QByteArray &platform : named.split(';'))
             platforms << platform.split(':').constFirst();
         return platforms;
     }
+#ifdef PAIRLINGS_CHECK_DISPLAY
     QList<QByteArray> platforms;
     if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland")
         platforms << "wayland";
     platforms << "xcb";
     return platforms;
+#else
+    return {};
+#endif
 }
 
-// Empty when Qt will find a display; otherwise the one line that says which could not be opened.
-QString displayProblem(const Arguments &args)
+// The platform plugins Qt can load, by the names they answer to, in lower case: those built in,
+// those in the folder -platformpluginpath or QT_QPA_PLATFORM_PLUGIN_PATH names, and those in the
+// platforms folder of each plugin folder. A plugin's names are read without loading it.
+QStringList platformPlugins(const Arguments &args)
 {
-    QStringList failed;
-    for (const QByteArray &platform : platformsToTry(args)) {
-        if (platform == "xcb") {
-            const QByteArray display = args.displayGiven ? args.display : qgetenv("DISPLAY");
-            if (canOpenX(display))
-                return {};
-            failed
-                << (display.isEmpty()
-                        ? QStringLiteral("the X display (DISPLAY is not set)")
-                        : QStringLiteral("the X display %1").arg(QString::fromLocal8Bit(display)));
-        } else if (platform.startsWith("wayland")) {
-            QByteArray name = qgetenv("WAYLAND_DISPLAY");
-            if (name.isEmpty())
-                name = "wayland-0";
-            if (canOpenWayland(name))
-                return {};
-            failed << QStringLiteral("the Wayland display %1").arg(QString::fromLocal8Bit(name));
-        } else {
-            return {}; // offscreen, a framebuffer, VNC...: Qt knows best whether it can start
-        }
+    QStringList keys;
+    auto take = [&keys](const QJsonObject &meta) {
+        if (!meta.value(QLatin1String("IID"))
+                 .toString()
+                 .startsWith(
+                     QLatin1String("org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface")))
+            return;
+        const QJsonObject data = meta.value(QLatin1String("MetaData")).toObject();
+        for (const QJsonValue &key : data.value(QLatin1String("Keys")).toArray())
+            keys << key.toString().toLower();
+    };
+    for (const QStaticPlugin &plugin : QPluginLoader::staticPlugins())
+        take(plugin.metaData());
+    QStringList folders;
+    const QByteArray own = args.platformPluginPath.isEmpty()
+                               ? qgetenv("QT_QPA_PLATFORM_PLUGIN_PATH")
+                               : args.platformPluginPath;
+    if (!own.isEmpty())
+        folders << QString::fromLocal8Bit(own);
+    for (const QString &folder : QCoreApplication::libraryPaths())
+        folders << folder + QStringLiteral("/platforms");
+    for (const QString &folder : std::as_const(folders)) {
+        const QDir dir(folder);
+        for (const QString &file : dir.entryList(QDir::Files))
+            take(QPluginLoader(dir.absoluteFilePath(file)).metaData());
     }
+    return keys;
+}
+
+// What the one line says could not be opened on this platform.
+QString describe(const Arguments &args, const QByteArray &platform)
+{
+#ifdef PAIRLINGS_CHECK_DISPLAY
+    if (platform == "xcb") {
+        const QByteArray display = args.displayGiven ? args.display : qgetenv("DISPLAY");
+        return display.isEmpty()
+                   ? QStringLiteral("the X display (DISPLAY is not set)")
+                   : QStringLiteral("the X display %1").arg(QString::fromLocal8Bit(display));
+    }
+    if (platform.startsWith("wayland"))
+        return QStringLiteral("the Wayland display %1").arg(QString::fromLocal8Bit(waylandName()));
+#else
+    Q_UNUSED(args);
+#endif
+    return QStringLiteral("the platform %1").arg(QString::fromLocal8Bit(platform));
+}
+
+// Whether Qt will find a display on a platform it has: the X server's and a Wayland
+// compositor's are looked for; on any other (offscreen, a framebuffer, VNC...) Qt knows best.
+bool canOpen(const Arguments &args, const QByteArray &platform)
+{
+#ifdef PAIRLINGS_CHECK_DISPLAY
+    if (platform == "xcb")
+        return canOpenX(args.displayGiven ? args.display : qgetenv("DISPLAY"));
+    if (platform.startsWith("wayland"))
+        return canOpenWayland(waylandName());
+#else
+    Q_UNUSED(args);
+    Q_UNUSED(platform);
+#endif
+    return true;
+}
+
+QString cannotOpen(const QStringList &failed)
+{
     return QStringLiteral("pairlings: cannot open %1").arg(failed.join(QStringLiteral(" nor ")));
 }
 
-#else
-
-QString displayProblem(const Arguments &)
+// Empty when Qt will open a platform; otherwise the one line that says what could not be opened.
+// A platform asked for by name must be one Qt has: Qt would end the program in an abort.
+QString displayProblem(const Arguments &args)
 {
-    return {};
+    const bool named = !namedPlatforms(args).isEmpty();
+    const QStringList plugins = named ? platformPlugins(args) : QStringList();
+    QStringList failed;
+    for (const QByteArray &platform : platformsToTry(args)) {
+        const bool exists = !named || plugins.contains(QString::fromLocal8Bit(platform).toLower());
+        if (exists && canOpen(args, platform))
+            return {};
+        failed << describe(args, platform);
+    }
+    return failed.isEmpty() ? QString() : cannotOpen(failed);
 }
-
-#endif
 
 void printLine(std::FILE *stream, const QString &text)
 {
@@ -256,6 +335,15 @@ std::optional<int> handleCommandLine(int argc, char **argv)
         return 1;
     }
     return std::nullopt;
+}
+
+QString cannotOpenPlatformLine(int argc, char **argv)
+{
+    const Arguments args = splitArguments(argc, argv);
+    QStringList tried;
+    for (const QByteArray &platform : platformsToTry(args))
+        tried << describe(args, platform);
+    return cannotOpen(tried.isEmpty() ? QStringList{QStringLiteral("the display")} : tried);
 }
 
 } // namespace ui

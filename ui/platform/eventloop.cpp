@@ -121,10 +121,20 @@ game::DialogResult EventLoop::execModal(QDialog &dialog)
 
 void EventLoop::reportError(const QString &message)
 {
+    showMessage(Message::Error, message);
+}
+
+void EventLoop::reportNotice(const QString &message)
+{
+    showMessage(Message::Notice, message);
+}
+
+void EventLoop::showMessage(Message kind, const QString &message)
+{
     if (m_quitRequested)
         return;
     if (m_holdErrors) {
-        m_heldErrors.append(message);
+        m_heldErrors.append({kind, message});
         return;
     }
     enterNested();
@@ -134,8 +144,8 @@ void EventLoop::reportError(const QString &message)
     for (QWidget *w : QApplication::topLevelWidgets())
         if (!over && w->isVisible() && !w->isMinimized())
             over = w;
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Pairlings"), message, QMessageBox::Ok,
-                    over);
+    QMessageBox box(kind == Message::Notice ? QMessageBox::Information : QMessageBox::Critical,
+                    QStringLiteral("Pairlings"), message, QMessageBox::Ok, over);
     box.exec();
     leaveNested();
 }
@@ -143,8 +153,8 @@ void EventLoop::reportError(const QString &message)
 void EventLoop::showHeldErrors()
 {
     m_holdErrors = false;
-    for (const QString &message : std::exchange(m_heldErrors, {}))
-        reportError(message);
+    for (const auto &[kind, message] : std::exchange(m_heldErrors, {}))
+        showMessage(kind, message);
 }
 
 void EventLoop::guarded(const std::function<void()> &handler)

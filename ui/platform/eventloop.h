@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/platform.h"
+#include "ui/platform/destroyeddialogs.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -56,6 +57,8 @@ public:
 
     // The error box: captioned with the program's title; the program goes on afterwards.
     void reportError(const QString &message) override;
+    // The same box with the information icon: nothing went wrong that the player must mend.
+    void reportNotice(const QString &message) override;
     // Before the main window is on the screen there is nothing for an error box to stand over:
     // errors raised meanwhile (a value the store could not read at start-up) are kept, and shown
     // once the window is up.
@@ -98,6 +101,8 @@ public:
 private:
     void enterNested();
     void leaveNested();
+    enum class Message { Error, Notice };
+    void showMessage(Message kind, const QString &message);
 
     MonotonicClock m_clock;
     const game::Clock *m_time = &m_clock;
@@ -108,8 +113,11 @@ private:
     bool m_quitRequested = false;
     QDialog *m_openDialog = nullptr;
     bool m_holdErrors = false;
-    QStringList m_heldErrors;
+    QList<std::pair<Message, QString>> m_heldErrors;
     std::function<void()> m_endProgram;
+    // A modal dialog whose window another program destroys ends as if closed, and the game goes
+    // on.
+    DestroyedDialogs m_destroyedDialogs;
 };
 
 } // namespace ui

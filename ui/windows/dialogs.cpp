@@ -27,6 +27,15 @@ using store::settings::HighScoreRanks;
 
 namespace {
 
+// The high-score table's columns: names, then scores, on the skin's dark panel, whose first
+// column past its right edge is TableRight. A name is cut at its width; a score is always shown
+// whole, moved left (and its row's name cut shorter) when it would run past the panel.
+constexpr int NameLeft = 72;
+constexpr int NameWidth = 150;
+constexpr int ScoreLeft = 232;
+constexpr int TableRight = 284;
+constexpr int NameToScore = ScoreLeft - (NameLeft + NameWidth);
+
 // A push button in the application's own style. With no default button in any dialog, Enter
 // would do nothing on a button; here Enter presses the button that has the focus, as Space does.
 class DialogButton : public QPushButton {
@@ -214,20 +223,20 @@ TForm3::TForm3(QWidget *mainWindow, const assets::Catalogue &catalogue)
         auto *label = new ShadowLabel(this, name, geometry, Qt::AlignLeft);
         label->setFont(font);
         label->setColour(fonts::messageColour);
-        label->setMaximumTextWidth(150);
+        label->setMaximumTextWidth(NameWidth);
         label->setText(text);
     };
     // Names are what players typed, in whatever script they typed them.
     const QFont nameFont = fonts::withFallbacks(fonts::messageFont());
     for (int k = 1; k <= HighScoreRanks; ++k)
-        tableLabel(QStringLiteral("name%1").arg(k), {72, row(k), 129, 16},
+        tableLabel(QStringLiteral("name%1").arg(k), {NameLeft, row(k), 129, 16},
                    store::settings::DefaultHighScoreName, nameFont);
     for (int k = 1; k <= HighScoreRanks; ++k)
         tableLabel(QStringLiteral("RxLabel%1").arg(k), {48, row(k), k == 10 ? 20 : 13, 16},
                    QStringLiteral("%1.").arg(k), fonts::messageFont());
     for (int k = 1; k <= HighScoreRanks; ++k)
-        tableLabel(QStringLiteral("score%1").arg(k), {232, row(k), 23, 16}, QStringLiteral("123"),
-                   fonts::messageFont());
+        tableLabel(QStringLiteral("score%1").arg(k), {ScoreLeft, row(k), 23, 16},
+                   QStringLiteral("123"), fonts::messageFont());
     Button1 = addButton(QStringLiteral("Button1"), tr("Continue playing"), {102, 256, 100, 25});
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     setEscapeButton(Button1);
@@ -242,8 +251,12 @@ void TForm3::fillTable(const QList<store::TRekord> &table)
         auto *name = qobject_cast<ShadowLabel *>(controls.at(k));
         auto *score = qobject_cast<ShadowLabel *>(controls.at(2 * HighScoreRanks + k));
         Q_ASSERT(name && score);
-        name->setText(table.at(k - 1).Name);
+        score->move(ScoreLeft, score->y());
         score->setText(QString::number(table.at(k - 1).Score));
+        if (score->geometry().right() >= TableRight)
+            score->move(TableRight - score->width(), score->y());
+        name->setMaximumTextWidth(std::min(NameWidth, score->x() - NameToScore - NameLeft));
+        name->setText(table.at(k - 1).Name);
         // A screen reader reads each row as one line: rank, name and score.
         name->setAccessibleName(
             spoken::highScoreRow(k, table.at(k - 1).Name, table.at(k - 1).Score));
