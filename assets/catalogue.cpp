@@ -141,6 +141,29 @@ QSize bitmapSize(const QString &path)
     return {qFromLittleEndian<qint32>(bytes + 18), qAbs(qFromLittleEndian<qint32>(bytes + 22))};
 }
 
+const Deck &deckFor(const QString &language)
+{
+    for (const Deck &deck : Decks)
+        if (language == QLatin1String(deck.language))
+            return deck;
+    return Decks[0];
+}
+
+// Where a language keeps the pictures it draws its own way: its faces, its captioned skins.
+QString languageFolder(const QString &list, const Deck &deck)
+{
+    return deck.language == Decks[0].language
+               ? list
+               : list + QLatin1Char('/') + QLatin1String(deck.language);
+}
+
+// A window's skin in the language, where the language paints the skin's texts its own way.
+QString skinStem(const QString &form, const Deck &deck)
+{
+    const QString own = QStringLiteral(":/assets/%1/%2").arg(languageFolder(QStringLiteral("skins"), deck), form);
+    return QFile::exists(renditionPath(own, 1)) ? own : QStringLiteral(":/assets/skins/") + form;
+}
+
 bool isRatio(qreal ratio, qreal scale)
 {
     return qFuzzyCompare(ratio, scale);
@@ -288,15 +311,16 @@ QList<Picture> Catalogue::pictures(const QString &list, int count, bool transpar
     return pictures;
 }
 
-Catalogue::Catalogue()
-    : m_kepek(pictures(QStringLiteral("kepek"), kepek::Count, true)),
+Catalogue::Catalogue(const QString &language)
+    : m_deck(&deckFor(language)),
+      m_kepek(pictures(languageFolder(QStringLiteral("kepek"), *m_deck), kepek::Count, true)),
       m_hatlapok(pictures(QStringLiteral("hatlapok"), hatlapok::Count, true)),
       m_gombok(pictures(QStringLiteral("gombok"), gombok::Count, true)),
       m_szamjegyek(pictures(QStringLiteral("szamjegyek"), szamjegyek::Count, false))
 {
     for (const char *form : SkinNames) {
         m_skinNames.append(QString::fromLatin1(form));
-        m_skins.append(picture(QStringLiteral(":/assets/skins/") + m_skinNames.last(), false, true));
+        m_skins.append(picture(skinStem(m_skinNames.last(), *m_deck), false, true));
     }
     for (int i = 0; i < hangok::Count; ++i) {
         // Uncompressed resources are mapped into the program: the sound output plays from here.
@@ -306,6 +330,39 @@ Catalogue::Catalogue()
 }
 
 Catalogue::~Catalogue() = default;
+
+QString Catalogue::language() const
+{
+    return QString::fromLatin1(m_deck->language);
+}
+
+QString Catalogue::faceName(int index) const
+{
+    if (index < 0 || index >= kepek::Count)
+        return {};
+    return QString::fromUtf8(m_deck->faces[index].name);
+}
+
+QString Catalogue::faceInitial(int index) const
+{
+    if (index < 0 || index >= kepek::Count)
+        return {};
+    const DeckFace &face = m_deck->faces[index];
+    return QString::fromUtf8(face.name, face.initial);
+}
+
+QStringList Catalogue::deckLanguages()
+{
+    QStringList languages;
+    for (const Deck &deck : Decks)
+        languages.append(QString::fromLatin1(deck.language));
+    return languages;
+}
+
+QStringList Catalogue::alphabet(const QString &language)
+{
+    return QString::fromUtf8(deckFor(language).alphabet).split(QLatin1Char(' '));
+}
 
 Picture Catalogue::skin(const QString &form) const
 {
@@ -333,9 +390,9 @@ QImage Catalogue::image(const QString &list, int index, int scale)
     return QImage(renditionPath(picturePath(list, index), scale));
 }
 
-QImage Catalogue::skinImage(const QString &form, int scale)
+QImage Catalogue::skinImage(const QString &form, int scale, const QString &language)
 {
-    return QImage(renditionPath(QStringLiteral(":/assets/skins/") + form, scale));
+    return QImage(renditionPath(skinStem(form, deckFor(language)), scale));
 }
 
 } // namespace assets

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -72,8 +73,10 @@ private:
 // the pictures and sounds it hands out stay valid as long as it lives.
 class Catalogue {
 public:
-    // Knows every picture once made, and decodes none; needs a QGuiApplication.
-    Catalogue();
+    // Knows every picture once made, and decodes none; needs a QGuiApplication. The card faces
+    // and the texts the skins paint are the language's ("de"): its alphabet deck and captions,
+    // or the English ones for "en" and for a language that has no deck.
+    explicit Catalogue(const QString &language = QStringLiteral("en"));
     ~Catalogue();
     Catalogue(const Catalogue &) = delete;
     Catalogue &operator=(const Catalogue &) = delete;
@@ -83,6 +86,19 @@ public:
     const QList<Picture> &gombok() const { return m_gombok; }
     const QList<Picture> &szamjegyek() const { return m_szamjegyek; }
     const QList<Sound> &hangok() const { return m_hangok; }
+
+    // The language of the faces and the skins' texts handed out: the one asked for if it has a
+    // deck, else "en".
+    QString language() const;
+    // The name painted on a card face ("Szarvas") and its initial, the part painted red ("Sz":
+    // a letter its alphabet writes with two); empty for an index off the deck.
+    QString faceName(int index) const;
+    QString faceInitial(int index) const;
+    // The languages that have a deck, English first.
+    static QStringList deckLanguages();
+    // The letters of the language's alphabet, in order, as it writes them at the start of a
+    // word ("Cs", "Ñ"); the English alphabet for a language without a deck.
+    static QStringList alphabet(const QString &language);
 
     // The skin picture of a window ("form1" .. "form9") and its shape.
     Picture skin(const QString &form) const;
@@ -95,13 +111,18 @@ public:
 
     // The embedded bitmaps as they are, for pixel checks: at their own size (scale 1) or at twice
     // it (scale 2).
+    // A language's faces are the list "kepek/<language>", its captioned skins are asked for
+    // with the language; a skin without texts of its own is the English one.
     static QImage image(const QString &list, int index, int scale = 1);
-    static QImage skinImage(const QString &form, int scale = 1);
+    static QImage skinImage(const QString &form, int scale = 1,
+                            const QString &language = QStringLiteral("en"));
 
 private:
     Picture picture(const QString &stem, bool transparent, bool skin = false);
     QList<Picture> pictures(const QString &list, int count, bool transparent);
 
+    // The deck's place in the catalogue index's table of decks.
+    const Deck *m_deck = nullptr;
     std::vector<std::unique_ptr<Picture::Data>> m_data;
     QList<Picture> m_kepek, m_hatlapok, m_gombok, m_szamjegyek, m_skins;
     QStringList m_skinNames;

@@ -1,18 +1,24 @@
 // assetgen: renders the catalogue's pictures from their sources to 24-bit BMPs, computes each
-// window's region from its skin, and draws the contact sheet. Every picture is rendered twice from
-// its source: at its own size, and at twice that size (`<index>@2x`) for screens that scale by 2.
+// window's region from its skin, and draws the contact sheets. It is the one reader of the
+// catalogue and the deck tables for the build: it tells the build what to embed and the code
+// what the lists hold (catalogueindex.h). Each language's deck is drawn like the English faces,
+// and the skins that paint texts are drawn once more for each language, with its texts. Every
+// picture is rendered twice from its source: at its own size, and at twice that size
+// (`<index>@2x`) for screens that scale by 2.
 // The larger rendition keeps the smaller one's shape: each of its pixels is key-coloured exactly
 // where the pixel it lies in at the smaller size is, so hit tests and window shapes are the same
 // at either size.
 //
-//   assetgen render <catalogue.txt> <artdir> <outdir>
-//   assetgen sheet <catalogue.txt> <outdir> <sheet.png>
+//   assetgen index <catalogue.txt> <decksdir> <outdir> <catalogueindex.h>
+//   assetgen render <catalogue.txt> <decksdir> <artdir> <outdir>
+//   assetgen sheet <catalogue.txt> <decksdir> <outdir> <sheet.png> <language>
 //   assetgen lookalikes <catalogue.txt> <artdir> <outdir> <sheet.png>
 //
 // Runs at build time, so it is strict: a missing source or a picture of the wrong size stops the
 // build with a message instead of shipping a blank card.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -23,6 +29,7 @@
 #include <QSvgRenderer>
 #include <QTextStream>
 
+#include "assets/tools/cataloguefile.h"
 #include "likeness.h"
 
 #include <algorithm>
@@ -44,6 +51,8 @@ struct Entry {
     QString kind;
     QString source;
     QString name;
+    // How many characters of the name are its initial, painted red.
+    int initial = 1;
     QString outputName(int scale = 1) const
     {
         return list + QLatin1Char('/') + index +
@@ -77,36 +86,43 @@ std::optional<QRgb> parseColour(const QString &text)
     return qRgb(int((value >> 16) & 0xff), int((value >> 8) & 0xff), int(value & 0xff));
 }
 
+Entry toEntry(const cataloguefile::Picture &p)
+{
+    Entry e;
+    e.list = QString::fromStdString(p.list);
+    e.index = QString::fromStdString(p.index);
+    e.width = p.width;
+    e.height = p.height;
+    e.key = parseColour(QString::fromStdString(p.key));
+    e.behind = parseColour(QString::fromStdString(p.behind));
+    e.kind = QString::fromStdString(p.kind);
+    e.source = QString::fromStdString(p.source);
+    e.name = QString::fromStdString(p.name);
+    return e;
+}
+
+cataloguefile::Catalogue readCatalogueFile(const QString &path)
+{
+    try {
+        return cataloguefile::readCatalogue(path.toStdString());
+    } catch (const cataloguefile::Error &error) {
+        fail(QString::fromStdString(error.what()));
+    }
+}
+
+// The pictures of the catalogue, in its order (the sounds are soundgen's).
 std::vector<Entry> readCatalogue(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        fail(QStringLiteral("cannot read %1").arg(path));
     std::vector<Entry> entries;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        const QStringList f = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        // The sounds are soundgen's.
-        if (f.value(0) == QLatin1String("hangok"))
-            continue;
-        if (f.size() < 8)
-            fail(QStringLiteral("short catalogue line: %1").arg(line));
-        Entry e;
-        e.list = f[0];
-        e.index = f[1];
-        e.width = f[2].toInt();
-        e.height = f[3].toInt();
-        e.key = parseColour(f[4]);
-        e.behind = parseColour(f[5]);
-        e.kind = f[6];
-        e.source = f[7];
-        e.name = f.size() > 8 ? f.mid(8).join(QLatin1Char(' ')) : QString();
-        entries.push_back(e);
-    }
+    for (const cataloguefile::Picture &p : readCatalogueFile(path).pictures)
+        entries.push_back(toEntry(p));
     return entries;
+}
+
+// Where an entry's drawing is: relative to the art folder, or a drawing written by this tool.
+QString sourcePath(const Entry &e, const QString &artDir)
+{
+    return QDir(artDir).filePath(e.source);
 }
 
 QImage renderSvg(const QString &file, QSize size, QRectF target = {})
@@ -258,7 +274,7 @@ QImage composeCard(const Entry &e, const QString &artDir, bool face, int scale)
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         drawCardBase(p, w, h);
-        const QString source = artDir + QLatin1Char('/') + e.source;
+        const QString source = sourcePath(e, artDir);
         if (face) {
             const QPointF centre(37, 34);
             const double r = 25.6;
@@ -274,7 +290,7 @@ QImage composeCard(const Entry &e, const QString &artDir, bool face, int scale)
             svg.render(&p, QRectF(centre.x() - 32, centre.y() - 32, 64, 64));
 
             // The name: bold, the initial red, the rest dark grey; shrunk until it fits.
-            const QString initial = e.name.left(1), rest = e.name.mid(1);
+            const QString initial = e.name.left(e.initial), rest = e.name.mid(e.initial);
             double size = 12;
             QFont font = boldFont(size);
             while (QFontMetricsF(font).horizontalAdvance(e.name) > w - 12 && size > 7) {
@@ -330,7 +346,7 @@ void keepShape(QImage &high, const QImage &low, QRgb key, int scale)
 // The larger rendition of an entry, drawn from its source; `low` is the entry at its own size.
 QImage renderHigh(const Entry &e, const QString &artDir, const QImage &low, int scale)
 {
-    const QString source = artDir + QLatin1Char('/') + e.source;
+    const QString source = sourcePath(e, artDir);
     const QSize size(e.width * scale, e.height * scale);
     QImage high;
     if (e.kind == QLatin1String("card") || e.kind == QLatin1String("back")) {
@@ -480,73 +496,515 @@ void writeFile(const QString &path, const QByteArray &data)
         fail(QStringLiteral("cannot write %1").arg(path));
 }
 
-int render(const QString &cataloguePath, const QString &artDir, const QString &outDir)
+void writeIcon(const Entry &e, const QString &artDir, const QString &outDir)
 {
-    const std::vector<Entry> entries = readCatalogue(cataloguePath);
-    QString regionReport;
-    for (const Entry &e : entries) {
-        QDir().mkpath(outDir + QLatin1Char('/') + e.list);
-        const QString source = artDir + QLatin1Char('/') + e.source;
-        if (!QFile::exists(source))
-            fail(QStringLiteral("missing source %1").arg(source));
-        const QSize size(e.width, e.height);
-        QImage picture;
-        if (e.kind == QLatin1String("card") || e.kind == QLatin1String("back")) {
-            picture = composeCard(e, artDir, e.kind == QLatin1String("card"), 1);
-        } else if (e.kind.startsWith(QLatin1String("svg:"))) {
-            const QString mask = e.kind.mid(4);
-            const QImage argb = renderSvg(source, size);
-            if (mask == QLatin1String("none"))
-                picture = flattenOver(argb, e.behind.value_or(qRgb(255, 255, 255)));
-            else if (mask == QLatin1String("alpha"))
-                picture = thresholdAlpha(argb, *e.key);
-            else if (mask == QLatin1String("disc20"))
-                picture = applyMask(flattenOver(argb, *e.behind), circleMask(20, 84), *e.key);
-            else if (mask == QLatin1String("circle40"))
-                picture = applyMask(flattenOver(argb, *e.behind), circleMask(40, 390), *e.key);
-            else
-                fail(QStringLiteral("unknown mask %1").arg(mask));
-        } else if (e.kind == QLatin1String("skin")) {
-            picture = thresholdAlpha(renderSvg(source, size), *e.key);
-            int count = 0;
-            const QByteArray block = regionBlock(picture, *e.key, &count);
-            QDir().mkpath(outDir + QStringLiteral("/regions"));
-            writeFile(outDir + QStringLiteral("/regions/") + e.index + QStringLiteral(".rgn"),
-                      block);
-            regionReport += QStringLiteral("%1: %2 rectangles, %3 bytes\n")
-                                .arg(e.index)
-                                .arg(count)
-                                .arg(block.size() - 4);
-        } else if (e.kind == QLatin1String("png")) {
-            for (int scale : {1, HighScale}) {
-                if (scale != 1 && !hasHighRendition(e))
-                    continue;
-                const QImage argb =
-                    renderSvg(source, size * scale).convertToFormat(QImage::Format_ARGB32);
-                if (!argb.save(outDir + QLatin1Char('/') + e.outputName(scale), "PNG"))
-                    fail(QStringLiteral("cannot write %1").arg(e.outputName(scale)));
-            }
+    for (int scale : {1, HighScale}) {
+        if (scale != 1 && !hasHighRendition(e))
             continue;
-        } else {
-            fail(QStringLiteral("unknown kind %1").arg(e.kind));
-        }
-        if (picture.size() != size)
-            fail(
-                QStringLiteral("%1 is not %2 x %3").arg(e.outputName()).arg(e.width).arg(e.height));
-        writeBmp(picture, outDir + QLatin1Char('/') + e.outputName());
-        writeBmp(renderHigh(e, artDir, picture, HighScale),
-                 outDir + QLatin1Char('/') + e.outputName(HighScale), Layout::TopDown32);
+        const QImage argb = renderSvg(sourcePath(e, artDir), QSize(e.width, e.height) * scale)
+                                .convertToFormat(QImage::Format_ARGB32);
+        if (!argb.save(outDir + QLatin1Char('/') + e.outputName(scale), "PNG"))
+            fail(QStringLiteral("cannot write %1").arg(e.outputName(scale)));
     }
+}
+
+// A picture at its own size.
+QImage renderLow(const Entry &e, const QString &artDir)
+{
+    const QString source = sourcePath(e, artDir);
+    const QSize size(e.width, e.height);
+    if (e.kind == QLatin1String("card") || e.kind == QLatin1String("back"))
+        return composeCard(e, artDir, e.kind == QLatin1String("card"), 1);
+    if (e.kind == QLatin1String("skin"))
+        return thresholdAlpha(renderSvg(source, size), *e.key);
+    if (!e.kind.startsWith(QLatin1String("svg:")))
+        fail(QStringLiteral("unknown kind %1").arg(e.kind));
+    const QString mask = e.kind.mid(4);
+    const QImage argb = renderSvg(source, size);
+    if (mask == QLatin1String("none"))
+        return flattenOver(argb, e.behind.value_or(qRgb(255, 255, 255)));
+    if (mask == QLatin1String("alpha"))
+        return thresholdAlpha(argb, *e.key);
+    if (mask == QLatin1String("disc20"))
+        return applyMask(flattenOver(argb, *e.behind), circleMask(20, 84), *e.key);
+    if (mask == QLatin1String("circle40"))
+        return applyMask(flattenOver(argb, *e.behind), circleMask(40, 390), *e.key);
+    fail(QStringLiteral("unknown mask %1").arg(mask));
+}
+
+// The window's shape, written beside the skins; its size goes to the report.
+void writeRegion(const Entry &e, const QImage &skin, const QString &outDir, QString *report)
+{
+    int count = 0;
+    const QByteArray block = regionBlock(skin, *e.key, &count);
+    QDir().mkpath(outDir + QStringLiteral("/regions"));
+    writeFile(outDir + QStringLiteral("/regions/") + e.index + QStringLiteral(".rgn"), block);
+    *report += QStringLiteral("%1: %2 rectangles, %3 bytes\n")
+                   .arg(e.index)
+                   .arg(count)
+                   .arg(block.size() - 4);
+}
+
+// Both renditions of an entry; a skin's region too, unless `report` is null (a language's skin
+// has the English skin's shape).
+void renderEntry(const Entry &e, const QString &artDir, const QString &outDir, QString *report)
+{
+    QDir().mkpath(outDir + QLatin1Char('/') + e.list);
+    if (!QFile::exists(sourcePath(e, artDir)))
+        fail(QStringLiteral("missing source %1").arg(sourcePath(e, artDir)));
+    if (e.kind == QLatin1String("png")) {
+        writeIcon(e, artDir, outDir);
+        return;
+    }
+    const QImage picture = renderLow(e, artDir);
+    if (e.kind == QLatin1String("skin") && report)
+        writeRegion(e, picture, outDir, report);
+    if (picture.size() != QSize(e.width, e.height))
+        fail(QStringLiteral("%1 is not %2 x %3").arg(e.outputName()).arg(e.width).arg(e.height));
+    writeBmp(picture, outDir + QLatin1Char('/') + e.outputName());
+    writeBmp(renderHigh(e, artDir, picture, HighScale),
+             outDir + QLatin1Char('/') + e.outputName(HighScale), Layout::TopDown32);
+}
+
+// ---- The alphabet decks and the skins' texts in each language ----
+
+// Every deck: the English one as the catalogue names its faces, then each table of the decks
+// folder, in the order of their languages' codes.
+std::vector<cataloguefile::Deck> readDecks(const cataloguefile::Catalogue &catalogue,
+                                           const QString &decksDir)
+{
+    std::vector<cataloguefile::Deck> decks{cataloguefile::englishDeck(catalogue)};
+    const QStringList tables =
+        QDir(decksDir).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    for (const QString &table : tables) {
+        try {
+            decks.push_back(cataloguefile::readDeck(QDir(decksDir).filePath(table).toStdString()));
+        } catch (const cataloguefile::Error &error) {
+            fail(QString::fromStdString(error.what()));
+        }
+        if (decks.back().faces.size() != decks.front().faces.size())
+            fail(QStringLiteral("%1 has %2 faces; a deck has %3, as many as the English")
+                     .arg(table)
+                     .arg(decks.back().faces.size())
+                     .arg(decks.front().faces.size()));
+    }
+    return decks;
+}
+
+QString language(const cataloguefile::Deck &deck)
+{
+    return QString::fromStdString(deck.language);
+}
+
+// A deck's faces: the English faces' size, frame and colours, the deck's animals and names.
+std::vector<Entry> deckEntries(const std::vector<Entry> &catalogue,
+                               const cataloguefile::Deck &deck)
+{
+    const auto english = std::find_if(catalogue.begin(), catalogue.end(), [](const Entry &e) {
+        return e.list == QLatin1String("kepek");
+    });
+    if (english == catalogue.end())
+        fail(QStringLiteral("the catalogue lists no card face"));
+    std::vector<Entry> faces;
+    for (const cataloguefile::Face &face : deck.faces) {
+        Entry e = *english;
+        e.list = QStringLiteral("kepek/") + language(deck);
+        e.index = QString::number(face.index);
+        e.source = QString::fromStdString(face.source);
+        e.name = QString::fromStdString(face.name);
+        e.initial = int(QString::fromStdString(face.name.substr(0, face.initial)).size());
+        faces.push_back(e);
+    }
+    return faces;
+}
+
+// The skins that paint texts, and where: each English text as its skin writes it.
+const QString MainSkin = QStringLiteral("skins/main.svg");
+const QString ScoresSkin = QStringLiteral("skins/highscores.svg");
+const char *const EnglishBonus[] = {R"(<tspan font-size="12.5">U</tspan>NICORN)",
+                                    R"(<tspan font-size="12.5">B</tspan>ONUS:)"};
+const char *const EnglishTotal =
+    R"(<tspan font-size="12.5">T</tspan>OTAL <tspan font-size="12.5">S</tspan>CORE:)";
+const char *const EnglishTitle = ">High Scores<";
+const char *const EnglishRainbow =
+    R"(<tspan fill="#ef4b38">H</tspan><tspan fill="#f79a22">i</tspan><tspan fill="#f6d02a">g</tspan><tspan fill="#5bbf4e">h</tspan> <tspan fill="#9b6ee0">S</tspan><tspan fill="#ef4b38">c</tspan><tspan fill="#f79a22">o</tspan><tspan fill="#f6d02a">r</tspan><tspan fill="#5bbf4e">e</tspan><tspan fill="#3fa7e8">s</tspan>)";
+const char *const EnglishTitleSize = R"(font-size="24" text-anchor="middle")";
+// The captions' sizes: capitals and the small capitals of the other letters; the title's. A
+// text wider than its room is drawn smaller, in the same proportions.
+constexpr double CapitalSize = 12.5, SmallSize = 9.5, TitleSize = 24;
+// The room: the side panel's counter wells under the captions, the dialog's list under the
+// title.
+constexpr double CaptionRoom = 80, TitleRoom = 250;
+
+QFont svgFont(double pixelSize)
+{
+    QFont font(TextFamily);
+    font.setBold(true);
+    // The SVG's units are the picture's pixels: a point is 4/3 of one at 96 dots an inch.
+    font.setPointSizeF(pixelSize * 0.75);
+    return font;
+}
+
+// The caption's parts: runs of capitals and runs of the other letters (shown as capitals).
+std::vector<std::pair<bool, QString>> capitalRuns(const QString &text)
+{
+    std::vector<std::pair<bool, QString>> runs;
+    for (const QChar c : text) {
+        const bool capital = c.isUpper();
+        if (runs.empty() || runs.back().first != capital)
+            runs.push_back({capital, QString()});
+        runs.back().second += c.toUpper();
+    }
+    return runs;
+}
+
+double captionWidth(const QString &text)
+{
+    double width = 0;
+    for (const auto &[capital, run] : capitalRuns(text))
+        width += QFontMetricsF(svgFont(capital ? CapitalSize : SmallSize)).horizontalAdvance(run);
+    return width;
+}
+
+// The caption as the skin's small capitals: capitals larger, every other letter a small capital.
+QString smallCaps(const QString &text, double scale)
+{
+    QString out;
+    for (const auto &[capital, run] : capitalRuns(text)) {
+        const QString escaped = run.toHtmlEscaped();
+        if (capital)
+            out += QStringLiteral("<tspan font-size=\"%1\">%2</tspan>")
+                       .arg(CapitalSize * scale)
+                       .arg(escaped);
+        else if (scale < 1)
+            out += QStringLiteral("<tspan font-size=\"%1\">%2</tspan>")
+                       .arg(SmallSize * scale)
+                       .arg(escaped);
+        else
+            out += escaped;
+    }
+    return out;
+}
+
+// The title's letters in the rainbow of the game's name, spaces left plain.
+QString rainbow(const QString &title)
+{
+    static const char *const colours[] = {"#ef4b38", "#f79a22", "#f6d02a",
+                                          "#5bbf4e", "#9b6ee0", "#3fa7e8"};
+    QString out;
+    int n = 0;
+    for (const QChar c : title) {
+        if (c.isSpace()) {
+            out += c;
+            continue;
+        }
+        out += QStringLiteral("<tspan fill=\"%1\">%2</tspan>")
+                   .arg(QLatin1String(colours[n++ % 6]), QString(c).toHtmlEscaped());
+    }
+    return out;
+}
+
+QString caption(const cataloguefile::Deck &deck, const char *key)
+{
+    const auto found = deck.captions.find(key);
+    if (found == deck.captions.end())
+        fail(QStringLiteral("decks/%1.txt has no caption %2").arg(language(deck), key));
+    return QString::fromStdString(found->second);
+}
+
+// Replaces every place the skin writes an English text; a skin that no longer writes it stops
+// the build, so no language is left with the English text.
+void replaceAll(QString &svg, const QString &english, const QString &text, const QString &skin)
+{
+    if (!svg.contains(english))
+        fail(QStringLiteral("%1 no longer writes %2").arg(skin, english));
+    svg.replace(english, text);
+}
+
+QString captionMarkup(const QString &text)
+{
+    const double width = captionWidth(text);
+    return smallCaps(text, width > CaptionRoom ? CaptionRoom / width : 1.0);
+}
+
+// The skin's drawing with the deck's language's texts in place of the English ones.
+QString localisedSkin(const QString &svg, const QString &skin, const cataloguefile::Deck &deck)
+{
+    QString out = svg;
+    if (skin == MainSkin) {
+        const QStringList bonus = caption(deck, "bonus").split(QLatin1Char('|'));
+        if (bonus.size() != 2)
+            fail(QStringLiteral("decks/%1.txt: the bonus caption is two lines, split at '|'")
+                     .arg(language(deck)));
+        for (int line = 0; line < 2; ++line)
+            replaceAll(out, QLatin1String(EnglishBonus[line]), captionMarkup(bonus[line]), skin);
+        replaceAll(out, QLatin1String(EnglishTotal), captionMarkup(caption(deck, "total")), skin);
+    } else if (skin == ScoresSkin) {
+        const QString title = caption(deck, "title");
+        const double width = QFontMetricsF(svgFont(TitleSize)).horizontalAdvance(title);
+        const double size = width > TitleRoom ? TitleSize * TitleRoom / width : TitleSize;
+        replaceAll(out, QLatin1String(EnglishTitle),
+                   QLatin1Char('>') + title.toHtmlEscaped() + QLatin1Char('<'), skin);
+        replaceAll(out, QLatin1String(EnglishRainbow), rainbow(title), skin);
+        replaceAll(out, QLatin1String(EnglishTitleSize),
+                   QStringLiteral("font-size=\"%1\" text-anchor=\"middle\"").arg(size), skin);
+    }
+    return out;
+}
+
+bool paintsTexts(const Entry &e)
+{
+    return e.kind == QLatin1String("skin") && (e.source == MainSkin || e.source == ScoresSkin);
+}
+
+// A language's skins: those that paint texts, drawn from their localised drawings, which
+// `writeLocalisedSkins` puts in the output folder.
+std::vector<Entry> skinEntries(const std::vector<Entry> &catalogue,
+                               const cataloguefile::Deck &deck, const QString &outDir)
+{
+    std::vector<Entry> skins;
+    for (const Entry &e : catalogue) {
+        if (!paintsTexts(e))
+            continue;
+        Entry skin = e;
+        skin.list = QStringLiteral("skins/") + language(deck);
+        skin.source = QDir(outDir).absoluteFilePath(QStringLiteral("svg/%1/%2")
+                                                        .arg(language(deck), QFileInfo(e.source).fileName()));
+        skins.push_back(skin);
+    }
+    return skins;
+}
+
+void writeLocalisedSkins(const std::vector<Entry> &catalogue, const cataloguefile::Deck &deck,
+                         const QString &artDir, const QString &outDir)
+{
+    for (const Entry &e : catalogue) {
+        if (!paintsTexts(e))
+            continue;
+        QFile in(sourcePath(e, artDir));
+        if (!in.open(QIODevice::ReadOnly))
+            fail(QStringLiteral("cannot read %1").arg(in.fileName()));
+        const QString svg = QString::fromUtf8(in.readAll());
+        const QString path = QStringLiteral("%1/svg/%2/%3")
+                                 .arg(outDir, language(deck), QFileInfo(e.source).fileName());
+        QDir().mkpath(QFileInfo(path).path());
+        writeFile(path, localisedSkin(svg, e.source, deck).toUtf8());
+    }
+}
+
+// ---- What the build embeds and what the code is told ----
+
+// Every picture the build renders: the catalogue's, then each language's faces and skins.
+std::vector<Entry> allEntries(const QString &cataloguePath, const QString &decksDir,
+                              const QString &outDir)
+{
+    const std::vector<Entry> catalogue = readCatalogue(cataloguePath);
+    std::vector<Entry> all = catalogue;
+    const auto decks = readDecks(readCatalogueFile(cataloguePath), decksDir);
+    for (std::size_t i = 1; i < decks.size(); ++i) {
+        for (const Entry &e : deckEntries(catalogue, decks[i]))
+            all.push_back(e);
+        for (const Entry &e : skinEntries(catalogue, decks[i], outDir))
+            all.push_back(e);
+    }
+    return all;
+}
+
+// The file is rewritten only when it changes, so what depends on it is not rebuilt for nothing.
+void writeIfChanged(const QString &path, const QByteArray &data)
+{
+    QFile old(path);
+    if (old.open(QIODevice::ReadOnly) && old.readAll() == data)
+        return;
+    old.close();
+    QDir().mkpath(QFileInfo(path).path());
+    writeFile(path, data);
+}
+
+QByteArray resourceList(const QStringList &files, const QString &outDir)
+{
+    QByteArray qrc = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/assets\">\n";
+    for (const QString &file : files)
+        qrc += QStringLiteral("<file alias=\"%1\">%2</file>\n")
+                   .arg(file.toHtmlEscaped(), QDir(outDir).absoluteFilePath(file).toHtmlEscaped())
+                   .toUtf8();
+    return qrc + "</qresource>\n</RCC>\n";
+}
+
+// The two resource lists: the pictures at their own size, the regions and the sounds, stored as
+// they are (the sound output plays from the program's own memory); the larger renditions,
+// compressed.
+void writeResourceLists(const cataloguefile::Catalogue &catalogue,
+                        const std::vector<Entry> &entries, const QString &outDir)
+{
+    QStringList low, high;
+    for (const Entry &e : entries) {
+        low << e.outputName();
+        if (hasHighRendition(e))
+            high << e.outputName(HighScale);
+        if (e.kind == QLatin1String("skin") && !e.list.contains(QLatin1Char('/')))
+            low << QStringLiteral("regions/%1.rgn").arg(e.index);
+    }
+    for (const cataloguefile::Sound &sound : catalogue.sounds)
+        low << QStringLiteral("hangok/%1.wav").arg(QString::fromStdString(sound.index));
+    writeIfChanged(outDir + QStringLiteral("/pictures.qrc"), resourceList(low, outDir));
+    writeIfChanged(outDir + QStringLiteral("/pictures_2x.qrc"), resourceList(high, outDir));
+}
+
+// A C++ string literal of UTF-8 text, every byte outside ASCII written in octal (a hex escape
+// would swallow a following letter a to f).
+QByteArray cString(const std::string &text)
+{
+    QByteArray out = "\"";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\')
+            out += '\\' + QByteArray(1, c);
+        else if (u < 0x20 || u >= 0x7f)
+            out += '\\' + QByteArray::number(u, 8).rightJustified(3, '0');
+        else
+            out += c;
+    }
+    return out + '"';
+}
+
+QByteArray listNamespaces(const cataloguefile::Catalogue &catalogue)
+{
+    QByteArray out;
+    for (const char *list : {"kepek", "hatlapok", "gombok", "szamjegyek", "hangok"}) {
+        QByteArray names;
+        int count = 0;
+        auto add = [&](const std::string &index, const std::string &name) {
+            ++count;
+            if (!name.empty())
+                names += "inline constexpr int " + QByteArray::fromStdString(name) + " = " +
+                         QByteArray::fromStdString(index) + ";\n";
+        };
+        for (const cataloguefile::Picture &p : catalogue.pictures)
+            if (p.list == list)
+                add(p.index, p.name);
+        for (const cataloguefile::Sound &s : catalogue.sounds)
+            if (std::string(list) == "hangok")
+                add(s.index, s.name);
+        out += "\nnamespace " + QByteArray(list) + " {\ninline constexpr int Count = " +
+               QByteArray::number(count) + ";\n" + names + "} // namespace " + list + "\n";
+    }
+    return out;
+}
+
+QByteArray deckTable(const std::vector<cataloguefile::Deck> &decks)
+{
+    QByteArray out =
+        "\n// Every deck, English first: its language's code, its alphabet's letters (UTF-8, split by\n"
+        "// spaces) and each face's painted name (UTF-8) with how many of its bytes are its initial.\n"
+        "struct DeckFace {\n    const char *name;\n    int initial;\n};\n"
+        "struct Deck {\n    const char *language;\n    const char *alphabet;\n"
+        "    DeckFace faces[kepek::Count];\n};\n"
+        "inline constexpr Deck Decks[] = {\n";
+    for (const cataloguefile::Deck &deck : decks) {
+        std::string alphabet;
+        for (const std::string &letter : deck.alphabet)
+            alphabet += (alphabet.empty() ? "" : " ") + letter;
+        out += "    {" + cString(deck.language) + ", " + cString(alphabet) + ",\n     {";
+        for (const cataloguefile::Face &face : deck.faces)
+            out += (face.index ? ", {" : "{") + cString(face.name) + ", " +
+                   QByteArray::number(qulonglong(face.initial)) + "}";
+        out += "}},\n";
+    }
+    return out + "};\n";
+}
+
+int index(const QString &cataloguePath, const QString &decksDir, const QString &outDir,
+          const QString &headerPath)
+{
+    const cataloguefile::Catalogue catalogue = readCatalogueFile(cataloguePath);
+    const std::vector<Entry> entries = allEntries(cataloguePath, decksDir, outDir);
+    writeResourceLists(catalogue, entries, outDir);
+    QByteArray skins;
+    for (const Entry &e : entries)
+        if (e.list == QLatin1String("skins"))
+            skins += (skins.isEmpty() ? "\"" : ", \"") + e.index.toUtf8() + "\"";
+    const QByteArray header =
+        "// The catalogue's numbered lists: how many items each holds and the names of its items;\n"
+        "// the alphabet decks. Written by assetgen from assets/catalogue.txt and assets/decks:\n"
+        "// edit those, not this.\n#pragma once\n\nnamespace assets {\n" +
+        listNamespaces(catalogue) +
+        "\n// The windows' skins, by the name of their window.\n"
+        "inline constexpr const char *SkinNames[] = {" + skins + "};\n" +
+        deckTable(readDecks(catalogue, decksDir)) + "\n} // namespace assets\n";
+    writeIfChanged(headerPath, header);
+    return 0;
+}
+
+// What a render read, for the build to know when to render again: a make-style dependency
+// file whose target is the stamp the render leaves.
+void writeDependencies(const QString &outDir, const QString &cataloguePath,
+                       const QString &decksDir, const QString &artDir,
+                       const std::vector<Entry> &entries)
+{
+    QStringList inputs{QFileInfo(cataloguePath).absoluteFilePath()};
+    for (const QString &table : QDir(decksDir).entryList({QStringLiteral("*.txt")}, QDir::Files))
+        inputs << QDir(decksDir).absoluteFilePath(table);
+    for (const Entry &e : entries)
+        if (!e.list.startsWith(QLatin1String("skins/")))
+            inputs << QFileInfo(sourcePath(e, artDir)).absoluteFilePath();
+    inputs.removeDuplicates();
+    auto escaped = [](QString path) { return path.replace(QLatin1Char(' '), QLatin1String("\\ ")); };
+    QByteArray depfile = escaped(QDir(outDir).absoluteFilePath(QStringLiteral("render.stamp"))).toUtf8() + ":";
+    for (const QString &input : inputs)
+        depfile += " \\\n  " + escaped(input).toUtf8();
+    writeFile(outDir + QStringLiteral("/render.d"), depfile + "\n");
+    writeFile(outDir + QStringLiteral("/render.stamp"), QByteArray());
+}
+
+int render(const QString &cataloguePath, const QString &decksDir, const QString &artDir,
+           const QString &outDir)
+{
+    const std::vector<Entry> catalogue = readCatalogue(cataloguePath);
+    const auto decks = readDecks(readCatalogueFile(cataloguePath), decksDir);
+    for (std::size_t i = 1; i < decks.size(); ++i)
+        writeLocalisedSkins(catalogue, decks[i], artDir, outDir);
+    const std::vector<Entry> entries = allEntries(cataloguePath, decksDir, outDir);
+    QString regionReport;
+    for (const Entry &e : entries)
+        renderEntry(e, artDir, outDir, e.list.contains(QLatin1Char('/')) ? nullptr : &regionReport);
     writeFile(outDir + QStringLiteral("/regions.txt"), regionReport.toUtf8());
     std::fputs(qPrintable(regionReport), stdout);
+    writeDependencies(outDir, cataloguePath, decksDir, artDir, entries);
     return 0;
 }
 
 // Every picture of every list at twice its size on one page, labelled with its list and index,
 // over a checkerboard so key colours stand out.
-int sheet(const QString &cataloguePath, const QString &outDir, const QString &sheetPath)
+// The catalogue's pictures as a language shows them: its deck's faces, its skins where they
+// paint texts.
+std::vector<Entry> languageEntries(const QString &cataloguePath, const QString &decksDir,
+                                   const QString &outDir, const QString &code)
 {
-    const std::vector<Entry> entries = readCatalogue(cataloguePath);
+    const std::vector<Entry> catalogue = readCatalogue(cataloguePath);
+    if (code == QLatin1String("en"))
+        return catalogue;
+    for (const cataloguefile::Deck &deck : readDecks(readCatalogueFile(cataloguePath), decksDir)) {
+        if (language(deck) != code)
+            continue;
+        const std::vector<Entry> faces = deckEntries(catalogue, deck);
+        const std::vector<Entry> skins = skinEntries(catalogue, deck, outDir);
+        std::vector<Entry> entries;
+        auto face = faces.begin();
+        auto skin = skins.begin();
+        for (const Entry &e : catalogue)
+            entries.push_back(e.list == QLatin1String("kepek") ? *face++
+                              : paintsTexts(e)                 ? *skin++
+                                                               : e);
+        return entries;
+    }
+    fail(QStringLiteral("no deck for the language %1").arg(code));
+}
+
+int sheet(const QString &cataloguePath, const QString &decksDir, const QString &outDir,
+          const QString &sheetPath, const QString &code)
+{
+    const std::vector<Entry> entries = languageEntries(cataloguePath, decksDir, outDir, code);
     const int scale = 2, margin = 10, label = 14, pageWidth = 1700;
     int x = margin, y = margin + 24, rowHeight = 0;
     struct Placed {
@@ -585,7 +1043,9 @@ int sheet(const QString &cataloguePath, const QString &outDir, const QString &sh
     QPainter p(&page);
     p.setFont(boldFont(11));
     p.setPen(Qt::white);
-    p.drawText(margin, 18, QStringLiteral("Pairlings: every picture of the catalogue"));
+    p.drawText(margin, 18,
+               QStringLiteral("Pairlings: every picture of the catalogue") +
+                   (code == QLatin1String("en") ? QString() : QStringLiteral(" (%1)").arg(code)));
     for (const Placed &pl : placed) {
         p.drawImage(pl.at, pl.image);
         p.drawText(pl.at + QPoint(0, pl.image.height() + label - 3), pl.text);
@@ -752,14 +1212,17 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     requireTextFamily();
     const QStringList args = app.arguments();
-    if (args.size() == 5 && args[1] == QLatin1String("render"))
-        return render(args[2], args[3], args[4]);
-    if (args.size() == 5 && args[1] == QLatin1String("sheet"))
-        return sheet(args[2], args[3], args[4]);
+    if (args.size() == 6 && args[1] == QLatin1String("index"))
+        return index(args[2], args[3], args[4], args[5]);
+    if (args.size() == 6 && args[1] == QLatin1String("render"))
+        return render(args[2], args[3], args[4], args[5]);
+    if (args.size() == 7 && args[1] == QLatin1String("sheet"))
+        return sheet(args[2], args[3], args[4], args[5], args[6]);
     if (args.size() == 6 && args[1] == QLatin1String("lookalikes"))
         return lookalikes(args[2], args[3], args[4], args[5]);
-    std::fputs("usage: assetgen render <catalogue> <artdir> <outdir>\n"
-               "       assetgen sheet <catalogue> <outdir> <sheet.png>\n"
+    std::fputs("usage: assetgen index <catalogue> <decksdir> <outdir> <catalogueindex.h>\n"
+               "       assetgen render <catalogue> <decksdir> <artdir> <outdir>\n"
+               "       assetgen sheet <catalogue> <decksdir> <outdir> <sheet.png> <language>\n"
                "       assetgen lookalikes <catalogue> <artdir> <outdir> <sheet.png>\n",
                stderr);
     return 2;

@@ -10,6 +10,8 @@
 // so that the five sit within a few decibels of one another in loudness (RMS over the whole
 // sound): the high-score applause must not startle after the soft jingles.
 
+#include "assets/tools/cataloguefile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -473,33 +475,15 @@ Sound pluck()
     return sound;
 }
 
-// The catalogue's sounds: "hangok <index> wave <recipe> <name>" lines, in the catalogue's order.
-struct Listed {
-    std::string index;
-    std::string recipe;
-};
-
-std::vector<Listed> readCatalogue(const std::string &path)
+// The catalogue's sounds, in its order, read as every tool reads the catalogue.
+std::vector<cataloguefile::Sound> readCatalogue(const std::string &path)
 {
-    std::ifstream file(path);
-    if (!file) {
-        std::fprintf(stderr, "soundgen: cannot read %s\n", path.c_str());
+    try {
+        return cataloguefile::readCatalogue(path).sounds;
+    } catch (const cataloguefile::Error &error) {
+        std::fprintf(stderr, "soundgen: %s\n", error.what());
         std::exit(1);
     }
-    std::vector<Listed> sounds;
-    std::string line;
-    while (std::getline(file, line)) {
-        std::istringstream fields(line);
-        std::string list, index, kind, recipe, name;
-        if (!(fields >> list) || list != "hangok")
-            continue;
-        if (!(fields >> index >> kind >> recipe >> name) || kind != "wave") {
-            std::fprintf(stderr, "soundgen: bad catalogue line: %s\n", line.c_str());
-            std::exit(1);
-        }
-        sounds.push_back({index, recipe});
-    }
-    return sounds;
 }
 
 } // namespace
@@ -523,7 +507,7 @@ int main(int argc, char **argv)
                                                         {"tune", unicornTune},
                                                         {"applause", applause},
                                                         {"pluck", pluck}};
-    for (const Listed &listed : readCatalogue(argv[1])) {
+    for (const cataloguefile::Sound &listed : readCatalogue(argv[1])) {
         const auto recipe = recipes.find(listed.recipe);
         if (recipe == recipes.end()) {
             std::fprintf(stderr, "soundgen: no recipe '%s' for sound %s\n", listed.recipe.c_str(),

@@ -193,7 +193,7 @@ void TestEventLoop::errorsInAHandlerAreShownAndTheProgramGoesOn()
     // Held while there is no window to stand over, shown when asked, each with its own icon: a
     // notice (where a damaged file was kept) is no error.
     QStringList held;
-    loop.holdErrors();
+    loop.holdMessages();
     loop.reportError(QStringLiteral("Invalid data type for 'pont1'"));
     loop.reportNotice(QStringLiteral("the file as it was is kept"));
     std::function<void()> answer = [&] {
@@ -206,7 +206,7 @@ void TestEventLoop::errorsInAHandlerAreShownAndTheProgramGoesOn()
     };
     QTimer::singleShot(0, answer);
     QVERIFY(held.isEmpty());
-    loop.showHeldErrors();
+    loop.showHeldMessages();
     QCOMPARE(
         held,
         (QStringList{

@@ -88,7 +88,8 @@ void DesktopActions::terminate()
 Program::Program() : Program(Options{}) {}
 
 Program::Program(Options options)
-    : m_ownSound(options.sound ? nullptr : std::make_unique<SoundEffects>(m_catalogue.hangok())),
+    : m_catalogue(options.language),
+      m_ownSound(options.sound ? nullptr : std::make_unique<SoundEffects>(m_catalogue.hangok())),
       m_timer1(options.time ? nullptr : std::make_unique<Timer1>()),
       m_timer(options.time ? options.time->timer : *m_timer1),
       m_openStore(options.openStore ? std::move(options.openStore)

@@ -85,6 +85,8 @@ public:
         DesktopActions::StoreFactory openStore;
         // None: the desktop's browser.
         UrlOpener openUrl;
+        // The run's language ("de"), which picks the deck of cards and the skins' texts.
+        QString language = QStringLiteral("en");
     };
 
     // Builds the program as it starts: the main window, whose creation deals the board. Nothing

@@ -19,10 +19,13 @@ int runGame(int argc, char **argv, const std::function<void()> &shown)
     if (!opening.opened())
         return 1;
     Program::describeApplication();
-    // The one language of the run, for every text of the windows and what a screen reader hears.
+    // The one language of the run, for every text of the windows and what a screen reader hears,
+    // the deck of cards and the texts the skins paint.
     const QString language = runLanguage();
     installTranslations(language);
-    Program program;
+    Program::Options options;
+    options.language = language;
+    Program program(std::move(options));
     program.showAtStart();
     if (shown)
         shown();

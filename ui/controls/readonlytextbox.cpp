@@ -16,10 +16,10 @@ namespace {
 
 // Paints the track in one solid colour and leaves the arrows and the thumb to the application's
 // style, so the bar looks like every other scroll bar apart from its track.
-class TrackStyle : public QProxyStyle {
+class SolidTrackStyle : public QProxyStyle {
 public:
     // Built on the application's own style, whatever it is, rather than the platform default.
-    TrackStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+    SolidTrackStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
                             QPainter *painter, const QWidget *widget) const override
@@ -63,7 +63,7 @@ ReadOnlyTextBox::ReadOnlyTextBox(QWidget *parent, const QString &name, QRect geo
     ground.setColor(QPalette::Base, Qt::transparent);
     setPalette(ground);
 
-    auto *style = new TrackStyle;
+    auto *style = new SolidTrackStyle;
     style->setParent(this);
     verticalScrollBar()->setStyle(style);
 

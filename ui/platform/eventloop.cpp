@@ -133,8 +133,8 @@ void EventLoop::showMessage(Message kind, const QString &message)
 {
     if (m_quitRequested)
         return;
-    if (m_holdErrors) {
-        m_heldErrors.append({kind, message});
+    if (m_holdMessages) {
+        m_heldMessages.append({kind, message});
         return;
     }
     enterNested();
@@ -150,10 +150,10 @@ void EventLoop::showMessage(Message kind, const QString &message)
     leaveNested();
 }
 
-void EventLoop::showHeldErrors()
+void EventLoop::showHeldMessages()
 {
-    m_holdErrors = false;
-    for (const auto &[kind, message] : std::exchange(m_heldErrors, {}))
+    m_holdMessages = false;
+    for (const auto &[kind, message] : std::exchange(m_heldMessages, {}))
         showMessage(kind, message);
 }
 

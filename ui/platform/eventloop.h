@@ -62,8 +62,8 @@ public:
     // Before the main window is on the screen there is nothing for an error box to stand over:
     // errors raised meanwhile (a value the store could not read at start-up) are kept, and shown
     // once the window is up.
-    void holdErrors() { m_holdErrors = true; }
-    void showHeldErrors();
+    void holdMessages() { m_holdMessages = true; }
+    void showHeldMessages();
 
     // Runs an event handler of the game; an error it raises ends the handler and is shown.
     // No exception crosses the toolkit's event dispatch.
@@ -112,8 +112,8 @@ private:
     int m_nestedLoops = 0;
     bool m_quitRequested = false;
     QDialog *m_openDialog = nullptr;
-    bool m_holdErrors = false;
-    QList<std::pair<Message, QString>> m_heldErrors;
+    bool m_holdMessages = false;
+    QList<std::pair<Message, QString>> m_heldMessages;
     std::function<void()> m_endProgram;
     // A modal dialog whose window another program destroys ends as if closed, and the game goes
     // on.

@@ -200,11 +200,10 @@ void setUnspoken(QWidget *control)
     control->setProperty(UnspokenProperty, true);
 }
 
-FaceName faceName(const assets::Catalogue &, int face)
+FaceName faceName(const assets::Catalogue &catalogue, int face)
 {
-    // The catalogue's name of the face, which is also the name painted on the card.
-    const QString name = QString::fromUtf8(assets::kepek::Names[face]);
-    return {name, name.left(1)};
+    // The name painted on the card in the run's deck, and its initial as painted in red.
+    return {catalogue.faceName(face), catalogue.faceInitial(face)};
 }
 
 QString cardName(const TForm1 &form, const QWidget &cardView)

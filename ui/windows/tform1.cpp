@@ -107,7 +107,7 @@ TForm1::TForm1(EventLoop &eventLoop, game::Game &game, const assets::Catalogue &
     createSidePanel();
     connectGame(timer1);
 
-    m_eventLoop.holdErrors();
+    m_eventLoop.holdMessages();
     FormCreate();
 }
 
@@ -383,7 +383,7 @@ void TForm1::showAtStart()
     activateWindow();
     m_eventLoop.guarded([this] { m_game.FormShow(); });
     // Once the window has painted, anything start-up could not read is shown over it.
-    QTimer::singleShot(0, this, [this] { m_eventLoop.showHeldErrors(); });
+    QTimer::singleShot(0, this, [this] { m_eventLoop.showHeldMessages(); });
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
