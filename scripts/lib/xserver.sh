@@ -16,7 +16,10 @@ pairlings_start_xserver() {
         while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
             display=$((display + 1))
         done
-        Xvfb ":$display" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
+        # -noreset: a bare server resets whenever its last client leaves, and a program that
+        # connects just then fails to open the display (between two tests, or when a helper's
+        # look at the screen ends before the program has connected).
+        Xvfb ":$display" -screen 0 "$screen" -nolisten tcp -noreset >/dev/null 2>&1 &
         PAIRLINGS_XSERVER_PID=$!
         for _ in $(seq 50); do
             kill -0 "$PAIRLINGS_XSERVER_PID" 2>/dev/null || break

@@ -127,6 +127,30 @@ inline bool boardDealt(const QImage &shot, QPoint origin)
     return true;
 }
 
+// A dialog's skin is on the screen at `at`, drawn: most of its own pixels show.
+inline bool skinShown(const QImage &shot, const QString &form, QPoint at)
+{
+    const QImage skin = assets::Catalogue::skinImage(form).convertToFormat(QImage::Format_RGB32);
+    const QRgb key = assets::keyColour(skin) & 0xffffff;
+    int same = 0, compared = 0;
+    for (int y = 0; y < skin.height(); y += 2)
+        for (int x = 0; x < skin.width(); x += 2) {
+            const QRgb want = skin.pixel(x, y) & 0xffffff;
+            if (want == key || !shot.valid(at + QPoint(x, y)))
+                continue;
+            ++compared;
+            same += (shot.pixel(at + QPoint(x, y)) & 0xffffff) == want;
+        }
+    return compared > 0 && same * 10 >= compared * 6;
+}
+
+// Where a dialog stands in the main window: centred on it.
+inline QPoint dialogPlace(const QString &form)
+{
+    const QSize size = assets::Catalogue::skinImage(form).size();
+    return {(760 - size.width()) / 2, (564 - size.height()) / 2};
+}
+
 // A plain window of one colour that covers the screen behind the program, so what shows through
 // the program's cut-outs is known. Returned once the screen shows it.
 inline std::unique_ptr<QWidget> backdrop(QColor colour)

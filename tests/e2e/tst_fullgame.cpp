@@ -35,23 +35,6 @@ int digitAt(const QImage &shot, QPoint at)
     return -1;
 }
 
-// A dialog's skin is on the screen at `at`, drawn: most of its own pixels show.
-bool skinShown(const QImage &shot, const QString &form, QPoint at)
-{
-    const QImage skin = assets::Catalogue::skinImage(form).convertToFormat(QImage::Format_RGB32);
-    const QRgb key = assets::keyColour(skin) & 0xffffff;
-    int same = 0, compared = 0;
-    for (int y = 0; y < skin.height(); y += 2)
-        for (int x = 0; x < skin.width(); x += 2) {
-            const QRgb want = skin.pixel(x, y) & 0xffffff;
-            if (want == key || !shot.valid(at + QPoint(x, y)))
-                continue;
-            ++compared;
-            same += (shot.pixel(at + QPoint(x, y)) & 0xffffff) == want;
-        }
-    return compared > 0 && same * 10 >= compared * 6;
-}
-
 // Plays at the real program: clicks cards and waits, after each move, until the screen shows
 // what the move did.
 class Player {
@@ -107,7 +90,7 @@ public:
         return QTest::qWaitFor(
                    [&] { return m_program.windowNames().contains(title); }, e2e::Patience) &&
                e2e::waitForScreen(qPrintable(form), [&](const QImage &shot) {
-                   return skinShown(shot, form, m_origin + at);
+                   return e2e::skinShown(shot, form, m_origin + at);
                });
     }
 

@@ -16,12 +16,7 @@ const QStringList LocaleVariables = {QStringLiteral("LANGUAGE"), QStringLiteral(
 
 bool waitFor(const std::function<bool()> &condition)
 {
-    for (int i = 0; i < 200; ++i) {
-        if (condition())
-            return true;
-        QTest::qWait(50);
-    }
-    return condition();
+    return QTest::qWaitFor(condition, e2e::Patience);
 }
 
 QStringList visibleWindowNames(const QProcess &process)
@@ -58,23 +53,34 @@ QStringList namesWithDialog(e2e::Program &program, QPoint button)
     return names;
 }
 
-// The screen once it has settled (hints and hover faces done), the counters blanked: the bonus
-// counts down by the second, whatever the language.
-QImage settledScreen()
+// The screen with the counters blanked: the bonus counts down by the second, whatever the
+// language.
+QImage withoutCounters(QImage shot)
 {
-    QImage shot = e2e::screenshot();
-    for (int i = 0; i < 40; ++i) {
-        QTest::qWait(150);
-        const QImage next = e2e::screenshot();
-        if (next == shot)
-            break;
-        shot = next;
-    }
     const QPoint origin = mainWindowOrigin();
     for (const QRect counter : {QRect(668, 145, 66, 20), QRect(668, 229, 66, 20)})
         for (int y = counter.top(); y <= counter.bottom(); ++y)
             for (int x = counter.left(); x <= counter.right(); ++x)
                 shot.setPixel(origin + QPoint(x, y), 0);
+    return shot;
+}
+
+// The screen once it has settled (hints and hover faces done): two looks in a row, a moment
+// apart, agree, counters aside. `drawn` says what must be on it first.
+QImage settledScreen(const std::function<bool(const QImage &)> &drawn)
+{
+    QImage previous;
+    QImage shot;
+    e2e::waitForScreen("a settled screen", [&](const QImage &s) {
+        if (!drawn(s))
+            return false;
+        shot = withoutCounters(s);
+        const bool same = shot == previous;
+        previous = shot;
+        if (!same)
+            QTest::qWait(150);
+        return same;
+    });
     return shot;
 }
 
@@ -86,14 +92,17 @@ QList<QImage> pictures(e2e::Program &program)
     QList<QImage> shots;
     e2e::run(QStringLiteral("xdotool"),
              {QStringLiteral("mousemove"), QString::number(aside.x()), QString::number(aside.y())});
-    shots << settledScreen();
-    for (const QPoint button : {QPoint(675, 437), QPoint(675, 480)}) {
+    shots << settledScreen([&](const QImage &shot) { return e2e::boardDealt(shot, origin); });
+    for (const auto &[button, form] : {std::pair{QPoint(675, 437), QStringLiteral("form2")},
+                                       std::pair{QPoint(675, 480), QStringLiteral("form7")}}) {
         e2e::click(origin + button);
         waitFor([&] { return visibleWindowNames(program.process()).size() == 2; });
         e2e::run(
             QStringLiteral("xdotool"),
             {QStringLiteral("mousemove"), QString::number(aside.x()), QString::number(aside.y())});
-        shots << settledScreen();
+        shots << settledScreen([&, form = form](const QImage &shot) {
+            return e2e::skinShown(shot, form, origin + e2e::dialogPlace(form));
+        });
         e2e::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
         waitFor([&] { return visibleWindowNames(program.process()).size() == 1; });
     }

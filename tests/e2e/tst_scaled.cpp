@@ -15,6 +15,8 @@
 namespace {
 
 // An X server of its own with a black root window, so what a shaped window cuts away is known.
+// It never resets: a bare server resets when its last client leaves, and a look with xdotool
+// before the program has connected would make the program's own connection fail.
 class Screen {
 public:
     explicit Screen(QSize size)
@@ -31,7 +33,7 @@ public:
                            {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
                             QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
                             QStringLiteral("-br"), QStringLiteral("-nolisten"),
-                            QStringLiteral("tcp")});
+                            QStringLiteral("tcp"), QStringLiteral("-noreset")});
             m_server.waitForStarted(5000);
             for (int i = 0; i < 100 && m_server.state() == QProcess::Running; ++i) {
                 QFile holder(lock);
