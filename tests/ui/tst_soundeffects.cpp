@@ -2,12 +2,14 @@
 // null sink in a throw-away folder and records the sink's monitor, and runs the cases where the
 // servers differ once more on a private PipeWire through pipewire-pulse. A played sound arrives at
 // its level and length and is followed by silence, a new sound cuts the old one, a broken image
-// plays nothing and leaves the playing sound alone, a server that goes away and comes back costs
-// no box and no lasting silence, and without any audio server every sound is skipped without
-// complaint.
+// plays nothing and leaves the playing sound alone, forty card clicks never pop, a server that
+// goes away and comes back costs no box and no lasting silence, and without any audio server
+// every sound is skipped without complaint. Every case waits for what it must hear, never for a
+// fixed time, and no case times the output: how soon it sounds is bench/sound-latency's, how soon
+// it is back after an outage bench/sound-outage's.
 //
-// Qt connects to a sound server once per process, so each server, and the case without one, runs
-// this same program again as a child with the server's address in its environment.
+// The client library takes the server's address from the environment, so each server, and the
+// case without one, runs this same program again as a child with that server's address.
 #include "ui/platform/soundeffects.h"
 
 #include "assets/catalogue.h"
@@ -317,6 +319,7 @@ private slots:
     void silenceFollowsTheSound_data();
     void silenceFollowsTheSound();
     void clicksNeverPop();
+    void deviceCountFollowsTheServer();
     void outageCostsNoBoxAndNoLastingSilence_data();
     void outageCostsNoBoxAndNoLastingSilence();
 
@@ -700,6 +703,29 @@ void TestSoundEffects::clicksNeverPop()
                                       .arg(run)
                                       .arg(capture.peak())));
     QVERIFY2(capture.peak() < 0.3, qPrintable(QString::number(capture.peak())));
+}
+
+// The count is the server's own, kept up to date: a sink added while the game runs counts, and
+// so does its going.
+void TestSoundEffects::deviceCountFollowsTheServer()
+{
+    REQUIRE_SERVER();
+    ui::SoundEffects effects({});
+    const int before = effects.outputDeviceCount();
+    QVERIFY(before > 0);
+    const auto pactl = [](const QStringList &args) {
+        QProcess p;
+        p.start(QStringLiteral("pactl"), args);
+        return p.waitForFinished(30000) && p.exitCode() == 0
+                   ? QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed()
+                   : QString();
+    };
+    const QString module = pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                                  QStringLiteral("sink_name=extra")});
+    QVERIFY(!module.isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return effects.outputDeviceCount() == before + 1; }, 30000));
+    pactl({QStringLiteral("unload-module"), module});
+    QVERIFY(QTest::qWaitFor([&] { return effects.outputDeviceCount() == before; }, 30000));
 }
 
 void TestSoundEffects::outageCostsNoBoxAndNoLastingSilence_data()

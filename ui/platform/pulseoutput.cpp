@@ -165,6 +165,7 @@ void PulseOutput::play(const Pcm16 &pcm)
     if (m_link == Link::Connecting) {
         m_pending = pcm;
         m_pendingSince.start();
+        m_open = true;
     } else if (m_sinks > 0) {
         startStream(pcm);
     } else {
@@ -205,6 +206,7 @@ void PulseOutput::connectContext(pa_context_flags_t flags)
 void PulseOutput::dropContext()
 {
     m_pending.reset();
+    m_open = false;
     m_sinks = 0;
     m_listing = m_listAgain = false;
     if (!m_context)
@@ -287,6 +289,8 @@ void PulseOutput::onSinkInfo(pa_context *, const pa_sink_info *info, int eol, vo
     const std::optional<Pcm16> pending = std::exchange(out->m_pending, std::nullopt);
     if (pending && out->m_sinks > 0 && out->m_pendingSince.elapsed() <= PendingMs)
         out->startStream(*pending);
+    else if (pending)
+        out->m_open = false;
 }
 
 void PulseOutput::startStream(const Pcm16 &pcm)
