@@ -12,7 +12,7 @@
 //   assetgen index <catalogue.txt> <decksdir> <outdir> <catalogueindex.h>
 //   assetgen render <catalogue.txt> <decksdir> <artdir> <outdir>
 //   assetgen sheet <catalogue.txt> <decksdir> <outdir> <sheet.png> <language>
-//   assetgen lookalikes <catalogue.txt> <artdir> <outdir> <sheet.png>
+//   assetgen lookalikes <catalogue.txt> <decksdir> <artdir> <outdir> <sheet.png> <language>
 //
 // Runs at build time, so it is strict: a missing source or a picture of the wrong size stops the
 // build with a message instead of shipping a blank card.
@@ -1063,11 +1063,11 @@ struct Face {
     likeness::Signature signature;
 };
 
-std::vector<Face> loadFaces(const QString &cataloguePath, const QString &artDir,
+std::vector<Face> loadFaces(const std::vector<Entry> &entries, const QString &artDir,
                             const QString &outDir)
 {
     std::vector<Face> faces;
-    for (const Entry &e : readCatalogue(cataloguePath)) {
+    for (const Entry &e : entries) {
         if (e.kind != QLatin1String("card"))
             continue;
         QImage card(outDir + QLatin1Char('/') + e.outputName());
@@ -1136,7 +1136,7 @@ std::vector<FacePair> sheetPairs(const std::vector<Face> &faces)
 QString pairLabel(const std::vector<Face> &faces, FacePair pair)
 {
     const auto &a = faces[pair.first], &b = faces[pair.second];
-    return QStringLiteral("%1 and %2 (outline %3, colour %4: %5)")
+    return QStringLiteral("%1 and %2 (outline %3 \u00d7 colour %4 = %5)")
         .arg(a.name, b.name)
         .arg(likeness::outlineOverlap(a.signature, b.signature), 0, 'f', 2)
         .arg(likeness::colourOverlap(a.signature, b.signature), 0, 'f', 2)
@@ -1157,8 +1157,9 @@ void drawLookalikeSheet(const std::vector<Face> &faces, const std::vector<FacePa
     p.setFont(boldFont(13));
     p.setPen(QColor(0x3a, 0x2a, 0x1a));
     p.drawText(margin, 20,
-               QStringLiteral("Pairlings: the faces most alike, at card size and three times "
-                              "larger (outline overlap, colour overlap: both at once)"));
+               QStringLiteral(
+                   "Pairlings: the faces most alike, at card size and three times "
+                   "larger (how much their outlines and their colours overlap, and both at once)"));
     p.setFont(boldFont(11));
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const auto [a, b] = pairs[i];
@@ -1185,10 +1186,11 @@ constexpr double LikenessLimit = 0.50;
 
 // The card faces most likely to be taken for each other, side by side at 1x and 3x, each pair
 // labelled with how alike it is. The sheet is always drawn; a pair above the limit then fails.
-int lookalikes(const QString &cataloguePath, const QString &artDir, const QString &outDir,
-               const QString &sheetPath)
+int lookalikes(const QString &cataloguePath, const QString &decksDir, const QString &artDir,
+               const QString &outDir, const QString &sheetPath, const QString &code)
 {
-    const std::vector<Face> faces = loadFaces(cataloguePath, artDir, outDir);
+    const std::vector<Face> faces =
+        loadFaces(languageEntries(cataloguePath, decksDir, outDir, code), artDir, outDir);
     drawLookalikeSheet(faces, sheetPairs(faces), sheetPath);
     int tooAlike = 0;
     for (FacePair pair : byLikeness(faces)) {
@@ -1218,12 +1220,13 @@ int main(int argc, char **argv)
         return render(args[2], args[3], args[4], args[5]);
     if (args.size() == 7 && args[1] == QLatin1String("sheet"))
         return sheet(args[2], args[3], args[4], args[5], args[6]);
-    if (args.size() == 6 && args[1] == QLatin1String("lookalikes"))
-        return lookalikes(args[2], args[3], args[4], args[5]);
+    if (args.size() == 8 && args[1] == QLatin1String("lookalikes"))
+        return lookalikes(args[2], args[3], args[4], args[5], args[6], args[7]);
     std::fputs("usage: assetgen index <catalogue> <decksdir> <outdir> <catalogueindex.h>\n"
                "       assetgen render <catalogue> <decksdir> <artdir> <outdir>\n"
                "       assetgen sheet <catalogue> <decksdir> <outdir> <sheet.png> <language>\n"
-               "       assetgen lookalikes <catalogue> <artdir> <outdir> <sheet.png>\n",
+               "       assetgen lookalikes <catalogue> <decksdir> <artdir> <outdir> <sheet.png> "
+               "<language>\n",
                stderr);
     return 2;
 }
