@@ -69,15 +69,19 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     ui::Program::describeApplication();
-    // The desktop's language, as the game itself would speak it (LANGUAGE=de for German).
-    ui::installTranslations(ui::runLanguage());
+    // The desktop's language, as the game itself would speak it (LANGUAGE=de for German): its
+    // texts, its deck and its skins.
+    const QString language = ui::runLanguage();
+    ui::installTranslations(language);
     if (argc < 2) {
         std::fprintf(stderr, "usage: dialogshots OUTPUT-DIR\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
 
-    ui::Program program;
+    ui::Program::Options options;
+    options.language = language;
+    ui::Program program(std::move(options));
     program.createDialogs();
     program.showAtStart();
     ui::TForm1 &form1 = *program.Form1;

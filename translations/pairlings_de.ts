@@ -214,7 +214,7 @@ Deine Bonuspunkte:</translation>
         <source>YOU WON!
 Your total score is:</source>
         <translation>GEWONNEN!
-Deine Punkte zusammen:</translation>
+Deine Gesamtpunkte:</translation>
     </message>
     <message>
         <source>Play again</source>

@@ -135,6 +135,11 @@ void TestTranslations::chooseLanguage()
 void TestTranslations::buildHasEveryShippedLanguage()
 {
     QCOMPARE(ui::availableLanguages(), Shipped);
+    // A language is its texts and its deck of cards: neither comes without the other.
+    QStringList decks = assets::Catalogue::deckLanguages();
+    decks.removeAll(QStringLiteral("en"));
+    decks.sort();
+    QCOMPARE(decks, Shipped);
 }
 
 void TestTranslations::textsFitTheirControls_data()
