@@ -266,6 +266,8 @@ void TestKeyboard::ringOnlyAfterAKey()
 {
     Program p;
     QVERIFY(QTest::qWaitForWindowExposed(p.form1));
+    // The countdown would change the picture on its own.
+    p.ui.timer().switchOff();
     // A right press on the skin does nothing but end the keyboard's turn (another test's keys).
     QTest::mouseClick(p.form1->windowHandle(), Qt::RightButton, {}, QPoint(700, 300));
     const QImage before = p.form1->grab().toImage();
