@@ -3,13 +3,13 @@
 #include "game/game.h"
 
 #include "assets/catalogueindex.h"
-#include "store/platformerror.h"
-#include "store/settings.h"
+#include "game/platformerror.h"
+#include "game/settings.h"
 
 namespace game {
 
-using store::settings::Lastuser;
-using store::settings::Sound;
+using game::settings::Lastuser;
+using game::settings::Sound;
 
 Game::Game(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services)), m_dealing(m_services.clock)
@@ -23,7 +23,7 @@ void Game::InitGame()
     // A value the store cannot read must not cost the player the board: it counts as absent,
     // start-up goes on, and the player hears about it once.
     QStringList problems;
-    auto note = [&](const store::PlatformError &error) {
+    auto note = [&](const PlatformError &error) {
         if (!problems.contains(error.message()))
             problems.append(error.message());
     };
@@ -35,7 +35,7 @@ void Game::InitGame()
     m_highScores.LoadHighScores(*m_regIni, note);
     try {
         m_soundOn = m_regIni->ReadFlag(Sound.key, Sound.name, Sound.defaultValue);
-    } catch (const store::PlatformError &error) {
+    } catch (const PlatformError &error) {
         note(error);
         m_soundOn = Sound.defaultValue;
     }
@@ -157,15 +157,33 @@ void Game::EndOfGame()
         return;
     }
     QString name = m_regIni->ReadText(Lastuser.key, Lastuser.name, Lastuser.defaultValue);
-    if (m_services.dialogs.showNameEntry(s, name) == DialogResult::Ok) {
-        // Stored exactly as typed: not trimmed, and it may be empty.
-        m_regIni->WriteText(Lastuser.key, Lastuser.name, name);
-        m_highScores.InsertHighScore(name, s, *m_regIni);
-    }
+    if (m_services.dialogs.showNameEntry(s, name) == DialogResult::Ok)
+        StoreHighScore(name, s);
     PlaySound(assets::hangok::HighScore);
     ShowHighScores();
     ResetBoard();
     m_dealing.DealCards(m_board);
+}
+
+// Stored exactly as typed: not trimmed, and it may be empty. A store that fails must not cost the
+// player the record: the table of this run holds it all the same (the next save that works
+// stores it too), the player reads what went wrong, and the game goes on to show the table.
+void Game::StoreHighScore(const QString &name, qint32 score)
+{
+    QStringList problems;
+    try {
+        m_regIni->WriteText(Lastuser.key, Lastuser.name, name);
+    } catch (const PlatformError &error) {
+        problems.append(error.message());
+    }
+    try {
+        m_highScores.InsertHighScore(name, score, *m_regIni);
+    } catch (const PlatformError &error) {
+        if (!problems.contains(error.message()))
+            problems.append(error.message());
+    }
+    if (!problems.isEmpty())
+        m_services.errors.reportError(problems.join(QLatin1Char('\n')));
 }
 
 void Game::Timer1Timer()
@@ -225,7 +243,7 @@ void Game::PlaySound(int n)
         return;
     try {
         m_services.sound.PlayWave(n);
-    } catch (const store::PlatformError &error) {
+    } catch (const PlatformError &error) {
         m_services.errors.reportError(error.message());
     }
 }

@@ -7,8 +7,8 @@
 #include "game/counters.h"
 #include "game/dealing.h"
 #include "game/platform.h"
+#include "game/settingsstore.h"
 #include "store/highscores.h"
-#include "store/regini.h"
 
 #include <QObject>
 
@@ -27,7 +27,7 @@ struct Services {
     Desktop &desktop;
     ErrorReporter &errors;
     // Makes the settings store; the program opens the per-user store, a test a file of its own.
-    std::function<std::unique_ptr<store::RegIni>()> openStore;
+    std::function<std::unique_ptr<SettingsStore>()> openStore;
 };
 
 class Game : public QObject {
@@ -85,9 +85,10 @@ private:
     void EvaluatePair();
     void ResetBoard();
     void EndOfGame();
+    void StoreHighScore(const QString &name, qint32 score);
 
     Services m_services;
-    std::unique_ptr<store::RegIni> m_regIni;
+    std::unique_ptr<SettingsStore> m_regIni;
     store::HighScoreList m_highScores;
     Board m_board;
     Dealing m_dealing;

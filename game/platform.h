@@ -3,7 +3,7 @@
 // them on a virtual clock with scripted dialog results, so a whole game plays in milliseconds.
 #pragma once
 
-#include "store/platformerror.h"
+#include "game/platformerror.h"
 
 #include <QList>
 #include <QString>
@@ -48,7 +48,7 @@ public:
 };
 
 // Hands one sound of the sound list to the output, asynchronously, replacing the program's sound
-// still playing. Does nothing without an output device; throws store::PlatformError when the output
+// still playing. Does nothing without an output device; throws game::PlatformError when the output
 // refuses to start it.
 class WaveOutput {
 public:

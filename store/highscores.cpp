@@ -1,8 +1,8 @@
 // The high-score table and its sort.
 #include "store/highscores.h"
 
-#include "store/platformerror.h"
-#include "store/settings.h"
+#include "game/platformerror.h"
+#include "game/settings.h"
 
 #include <QScopeGuard>
 
@@ -10,11 +10,12 @@
 
 namespace store {
 
-using settings::defaultHighScore;
-using settings::DefaultHighScoreName;
-using settings::highScoreName;
-using settings::HighScoreRanks;
-using settings::highScoreScore;
+using game::HighScoreKey;
+using game::settings::defaultHighScore;
+using game::settings::DefaultHighScoreName;
+using game::settings::highScoreName;
+using game::settings::HighScoreRanks;
+using game::settings::highScoreScore;
 
 HighScoreList::HighScoreList()
 {
@@ -22,8 +23,8 @@ HighScoreList::HighScoreList()
         m_records.append(TRekord{DefaultHighScoreName, defaultHighScore(rank)});
 }
 
-void HighScoreList::LoadHighScores(const RegIni &ini,
-                                   const std::function<void(const PlatformError &)> &onError)
+void HighScoreList::LoadHighScores(const game::SettingsStore &ini,
+                                   const std::function<void(const game::PlatformError &)> &onError)
 {
     QList<TRekord> loaded;
     for (int rank = 1; rank <= HighScoreRanks; ++rank) {
@@ -31,12 +32,12 @@ void HighScoreList::LoadHighScores(const RegIni &ini,
         QString name = DefaultHighScoreName;
         try {
             score = ini.ReadNumber(HighScoreKey, highScoreScore(rank), defaultHighScore(rank));
-        } catch (const PlatformError &error) {
+        } catch (const game::PlatformError &error) {
             onError(error);
         }
         try {
             name = ini.ReadText(HighScoreKey, highScoreName(rank), DefaultHighScoreName);
-        } catch (const PlatformError &error) {
+        } catch (const game::PlatformError &error) {
             onError(error);
         }
         loaded.append(TRekord{name, score});
@@ -46,7 +47,7 @@ void HighScoreList::LoadHighScores(const RegIni &ini,
     SortHighScores();
 }
 
-void HighScoreList::LoadHighScores(const RegIni &ini)
+void HighScoreList::LoadHighScores(const game::SettingsStore &ini)
 {
     QList<TRekord> loaded;
     // Until a load has read the whole table, what the store holds is not known.
@@ -59,7 +60,7 @@ void HighScoreList::LoadHighScores(const RegIni &ini)
                 ini.ReadText(HighScoreKey, highScoreName(rank), DefaultHighScoreName);
             loaded.append(TRekord{name, score});
         }
-    } catch (const PlatformError &) {
+    } catch (const game::PlatformError &) {
         // The rest of the game counts on ten records; the ranks not read keep their defaults.
         for (auto rank = int(loaded.size()) + 1; rank <= HighScoreRanks; ++rank)
             loaded.append(TRekord{DefaultHighScoreName, defaultHighScore(rank)});
@@ -72,10 +73,10 @@ void HighScoreList::LoadHighScores(const RegIni &ini)
     SortHighScores();
 }
 
-QList<TRekord> HighScoreList::storedRecords(const RegIni &ini)
+QList<TRekord> HighScoreList::storedRecords(const game::SettingsStore &ini)
 {
     HighScoreList stored;
-    stored.LoadHighScores(ini, [](const PlatformError &) {});
+    stored.LoadHighScores(ini, [](const game::PlatformError &) {});
     return *stored.m_stored;
 }
 
@@ -138,7 +139,7 @@ void HighScoreList::insert(const TRekord &record)
 // Otherwise the stored table is taken, sorted as a load sorts it, and the records this table
 // never managed to store (saves that failed) and then the new one go into it as insertions
 // would, each only if it still qualifies against the records already there.
-void HighScoreList::InsertHighScore(const QString &name, qint32 score, RegIni &ini)
+void HighScoreList::InsertHighScore(const QString &name, qint32 score, game::SettingsStore &ini)
 {
     const TRekord record{name, score};
     bool saved = false;
@@ -165,9 +166,9 @@ void HighScoreList::InsertHighScore(const QString &name, qint32 score, RegIni &i
     m_unsaved.clear();
 }
 
-QList<RegIni::NamedText> HighScoreList::values() const
+QList<game::SettingsStore::NamedText> HighScoreList::values() const
 {
-    QList<RegIni::NamedText> values;
+    QList<game::SettingsStore::NamedText> values;
     for (int rank = 1; rank <= m_records.size(); ++rank) {
         const TRekord &record = m_records[rank - 1];
         values.append({highScoreName(rank), record.Name});
@@ -176,7 +177,7 @@ QList<RegIni::NamedText> HighScoreList::values() const
     return values;
 }
 
-void HighScoreList::SaveHighScores(RegIni &ini)
+void HighScoreList::SaveHighScores(game::SettingsStore &ini)
 {
     ini.WriteTexts(HighScoreKey, values());
     m_stored = m_records;

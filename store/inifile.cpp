@@ -1,21 +1,23 @@
-// The INI file behind the settings store: snapshots, the bounded lock and the one-step rewrite.
+// The INI text as QSettings reads and writes it, and the file: a bounded read, the lock and the
+// one-step rewrite.
 #include "store/inifile.h"
 
+#include <QDataStream>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QSettings>
-#include <QStorageInfo>
+#include <QStringDecoder>
 #include <QTemporaryFile>
-#include <QThread>
+#include <QVariant>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
-#include <system_error>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -23,97 +25,372 @@ namespace store {
 
 namespace {
 
-// Stands in for an unquoted comma while Qt parses a value, so that Qt reads one text instead of
-// a list. A noncharacter: no name a player types holds it, and a file that does is parsed as it
-// stands.
-const QByteArray CommaMark = QByteArrayLiteral("\xef\xb7\x90");
-constexpr char16_t CommaMarkChar = u'\xfdd0';
+#ifdef Q_OS_WIN
+constexpr char Eol[] = "\r\n";
+#else
+constexpr char Eol[] = "\n";
+#endif
 
-struct Scan {
-    // The file with every unquoted comma in a value replaced by CommaMark.
-    QByteArray commasAsText;
-    // Whether Qt takes in every line, and a rewrite keeps all the file says.
-    bool whole = true;
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+int digitValue(char c, int base)
+{
+    const int value = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : 99;
+    return value < base ? value : -1;
+}
+
+struct Line {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    qsizetype equals = -1; // in the data
 };
 
-// Follows Qt's line reader (escapes, quotes, comments after ';') far enough to tell what Qt makes
-// of each line. Qt skips a line it cannot parse (no "=", a section without "]"), lets an open
-// quote run on over the line breaks that follow, taking the rest of the file into one value, and
-// drops comments; when it rewrites the file, all of that is gone. Qt never writes such lines
-// itself (it escapes line breaks and quotes ';' inside values), so a file that holds them was
-// written by a person or another tool.
-Scan scan(const QByteArray &data)
+// Qt's line reader: a line ends at a line break outside quotes or at a ';' that starts a
+// comment; a backslash escapes the next character, a line break too. `lossy` learns of what a
+// rewrite cannot keep: comments, and quotes left open over a line break.
+bool readLine(QByteArrayView data, qsizetype &pos, Line &line, bool &lossy)
 {
-    Scan result;
-    QByteArray &out = result.commasAsText;
-    out.reserve(data.size() + 16);
     const qsizetype n = data.size();
-    qsizetype i = data.startsWith("\xef\xbb\xbf") ? 3 : 0;
-    out += data.left(i);
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    for (;;) {
-        while (i < n && isSpace(data[i]))
-            out += data[i++];
-        if (i == n)
-            return result;
-        const qsizetype start = i;
-        const bool section = data[start] == '[';
-        qsizetype end = n;
-        bool inQuotes = false;
-        bool hasEquals = false;
-        while (i < n) {
-            const char c = data[i++];
-            if (c == '\\') {
-                // Escapes the next character; before a line break it continues the line.
-                out += c;
-                if (i < n) {
-                    const char escaped = data[i++];
-                    out += escaped;
-                    if (i < n && ((escaped == '\n' && data[i] == '\r') ||
-                                  (escaped == '\r' && data[i] == '\n')))
-                        out += data[i++];
-                }
-                continue;
-            }
-            if (c == '"') {
-                inQuotes = !inQuotes;
-            } else if (c == '=' && !inQuotes) {
-                hasEquals = true;
-            } else if (c == ',' && !inQuotes && hasEquals && !section) {
-                out += CommaMark;
-                continue;
-            } else if (c == '\n' || c == '\r') {
-                if (inQuotes) {
-                    result.whole = false;
-                    out += c;
-                    continue;
-                }
-                end = i - 1;
-                out += c;
+    bool inQuotes = false;
+    line = Line{pos, 0, -1};
+    while (line.start < n && isSpace(data[line.start]))
+        ++line.start;
+    qsizetype i = line.start;
+    for (; i < n; ++i) {
+        const char c = data[i];
+        if (c == '=' && !inQuotes && line.equals == -1) {
+            line.equals = i;
+        } else if (c == '\n' || c == '\r') {
+            if (i == line.start)
+                ++line.start;
+            else if (!inQuotes)
                 break;
-            } else if (c == ';' && !inQuotes) {
-                result.whole = false;
-                end = i - 1;
-                out += c;
-                while (i < n && data[i] != '\n' && data[i] != '\r')
-                    out += data[i++];
+            lossy = lossy || inQuotes;
+        } else if (c == '\\' && i + 1 < n) {
+            const char escaped = data[++i];
+            if (i + 1 < n && ((escaped == '\n' && data[i + 1] == '\r') ||
+                              (escaped == '\r' && data[i + 1] == '\n')))
+                ++i;
+        } else if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (c == ';' && (i == line.start || !inQuotes)) {
+            lossy = true;
+            if (i != line.start)
                 break;
-            }
-            out += c;
-        }
-        if (inQuotes)
-            result.whole = false;
-        if (end == start)
-            continue; // a comment line
-        if (section) {
-            const qsizetype close = data.indexOf(']', start);
-            if (close == -1 || close >= end)
-                result.whole = false;
-        } else if (!hasEquals) {
-            result.whole = false;
+            while (i + 1 < n && data[i + 1] != '\n' && data[i + 1] != '\r')
+                ++i;
+            while (i + 1 < n && isSpace(data[i + 1]))
+                ++i;
+            line.start = i + 1;
         }
     }
+    lossy = lossy || inQuotes;
+    pos = i;
+    line.length = i - line.start;
+    return line.length > 0;
 }
+
+// A key or section name: "\" stands for "/", %XX and %UXXXX for any character.
+QString unescapedKey(QByteArrayView key)
+{
+    const QString decoded = QString::fromUtf8(key);
+    QString result;
+    for (qsizetype i = 0, n = decoded.size(); i < n;) {
+        const qsizetype digitsAt = i + 1 + (i + 1 < n && decoded[i + 1] == u'U' ? 1 : 0);
+        const qsizetype digits = digitsAt == i + 2 ? 4 : 2;
+        bool ok = false;
+        const ushort code = decoded[i] == u'%' && digitsAt + digits <= n
+                                ? QStringView(decoded).sliced(digitsAt, digits).toUShort(&ok, 16)
+                                : 0;
+        result += ok ? QChar(code) : decoded[i] == u'\\' ? QChar(u'/') : decoded[i];
+        i = ok ? digitsAt + digits : i + 1;
+    }
+    return result;
+}
+
+QByteArray escapedKey(const QString &key)
+{
+    QByteArray result;
+    for (const QChar c : key) {
+        if (c == u'/')
+            result += '\\';
+        else if ((c.isLetterOrNumber() && c.unicode() < 128) || c == u'_' || c == u'-' || c == u'.')
+            result += char(c.unicode());
+        else if (c.unicode() <= 0xff)
+            result += '%' + QByteArray::number(c.unicode(), 16).toUpper().rightJustified(2, '0');
+        else
+            result += "%U" + QByteArray::number(c.unicode(), 16).toUpper().rightJustified(4, '0');
+    }
+    return result;
+}
+
+// The escape after the backslash at `i`: appends what it stands for and moves past it. False
+// when the value ends inside it, which (as in Qt) leaves trailing blanks in place.
+bool unescape(QByteArrayView value, qsizetype &i, QString &out)
+{
+    static constexpr char Escapes[] = "abfnrtv\"?'\\";
+    static constexpr char Meanings[] = "\a\b\f\n\r\t\v\"?'\\";
+    const qsizetype n = value.size();
+    if (++i >= n)
+        return false;
+    const char c = value[i++];
+    if (const char *simple = std::strchr(Escapes, c); simple && c != 0) {
+        out += QLatin1Char(Meanings[simple - Escapes]);
+        return true;
+    }
+    const int base = c == 'x' ? 16 : 8;
+    if (base == 16 && i >= n)
+        return false;
+    if ((base == 16 && digitValue(value[i], 16) >= 0) || digitValue(c, 8) >= 0) {
+        char16_t code = base == 16 ? 0 : char16_t(c - '0');
+        for (; i < n && digitValue(value[i], base) >= 0; ++i)
+            code = char16_t(code * base + digitValue(value[i], base));
+        out += QChar(code);
+        return i < n;
+    }
+    if ((c == '\n' || c == '\r') && i < n && (value[i] == '\n' || value[i] == '\r') &&
+        value[i] != c)
+        ++i; // a line continued; any other escaped character is dropped
+    return true;
+}
+
+// A value as Qt's reader takes it apart (escapes, quotes, blanks at either end), a comma being a
+// character like any other.
+QString unescapedValue(QByteArrayView value)
+{
+    QString out;
+    QStringDecoder fromUtf8(QStringDecoder::Utf8);
+    const qsizetype n = value.size();
+    qsizetype i = 0;
+    const auto skipBlanks = [&] {
+        while (i < n && (value[i] == ' ' || value[i] == '\t'))
+            ++i;
+    };
+    skipBlanks();
+    bool inQuotes = false;
+    bool quoted = false;
+    qsizetype keepBlanksTo = 0;
+    while (i < n) {
+        if (value[i] == '\\') {
+            if (!unescape(value, i, out))
+                return out;
+            keepBlanksTo = out.size();
+        } else if (value[i] == '"') {
+            ++i;
+            quoted = true;
+            inQuotes = !inQuotes;
+            if (!inQuotes) {
+                skipBlanks();
+                keepBlanksTo = out.size();
+            }
+        } else {
+            const qsizetype j = std::find_if(value.begin() + i + 1, value.end(),
+                                             [](char c) { return c == '\\' || c == '"'; }) -
+                                value.begin();
+            out += fromUtf8(value.sliced(i, j - i));
+            i = j;
+        }
+    }
+    while (!quoted && out.size() > keepBlanksTo && (out.back() == u' ' || out.back() == u'\t'))
+        out.chop(1);
+    return out;
+}
+
+// Whether a value of another kind, kept as found, reads the same on a line of its own.
+bool standsAlone(QByteArrayView kept)
+{
+    const QByteArray line = "k=" + kept.toByteArray() + '\n';
+    qsizetype pos = 0;
+    Line read;
+    bool lossy = false;
+    return readLine(line, pos, read, lossy) && !lossy && pos == line.size() - 1;
+}
+
+// What Qt makes of a value's text: the text, or none for the @ forms it decodes to other kinds.
+std::optional<QString> textOf(const QString &s)
+{
+    // Qt's count of the arguments in @Rect(...) and the like.
+    const auto arguments = [&] { return s.count(u' ') + s.count(u')'); };
+    if (s.startsWith(u'@') && s.endsWith(u')')) {
+        if (s.startsWith(u"@String("))
+            return s.sliced(8).chopped(1);
+        if (s.startsWith(u"@Variant(") || s.startsWith(u"@DateTime(")) {
+            const bool dateTime = s.startsWith(u"@D");
+            QByteArray bytes = QStringView(s).sliced(dateTime ? 10 : 9).toLatin1();
+            QDataStream stream(&bytes, QIODevice::ReadOnly);
+            stream.setVersion(dateTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
+            QVariant value;
+            stream >> value;
+            return value.metaType().id() == QMetaType::QString ? std::optional(value.toString())
+                                                               : std::nullopt;
+        }
+        if (s.startsWith(u"@ByteArray(") || s == u"@Invalid()" ||
+            (s.startsWith(u"@Rect(") && arguments() == 4) ||
+            ((s.startsWith(u"@Size(") || s.startsWith(u"@Point(")) && arguments() == 2))
+            return std::nullopt;
+    }
+    return s.startsWith(u"@@") ? s.sliced(1) : s;
+}
+
+// A text as QSettings writes it, except that what Qt cannot write in UTF-8 (half of a surrogate
+// pair, a byte-order mark a reader drops) is escaped, so that every text reads back as it was.
+QByteArray escapedText(QString text)
+{
+    static constexpr char Controls[] = "\a\b\f\n\r\t\v";
+    static constexpr char Letters[] = "abfnrtv";
+    if (text.contains(QChar::Null))
+        text = QStringLiteral("@String(") + text + u')';
+    else if (text.startsWith(u'@'))
+        text.prepend(u'@');
+    QByteArray out;
+    bool escapeHex = false; // after \0 and \x.., a hex digit would be read as part of it
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool pair =
+            QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const char *control = c > 0 && c < 0x20 ? std::strchr(Controls, char(c)) : nullptr;
+        if (escapeHex && c < 0x80 && digitValue(char(c), 16) >= 0) {
+            out += "\\x" + QByteArray::number(c, 16);
+            continue;
+        }
+        escapeHex =
+            c == 0 || (!control && (c < 0x20 || c == 0xfeff || (QChar::isSurrogate(c) && !pair)));
+        if (c == 0)
+            out += "\\0";
+        else if (control)
+            out += QByteArray("\\") + Letters[control - Controls];
+        else if (c == u'"' || c == u'\\')
+            out += QByteArray("\\") + char(c);
+        else if (escapeHex)
+            out += "\\x" + QByteArray::number(c, 16);
+        else if (c < 0x80)
+            out += char(c);
+        else
+            out += QStringView(text).sliced(i, pair ? 2 : 1).toUtf8();
+        i += pair ? 1 : 0;
+    }
+    if (text.contains(u';') || text.contains(u',') || text.contains(u'=') || out.startsWith(' ') ||
+        out.endsWith(' '))
+        out = '"' + out + '"';
+    return out;
+}
+
+} // namespace
+
+IniText IniText::parse(QByteArrayView bytes)
+{
+    IniText result;
+    const QByteArrayView data = bytes.startsWith("\xef\xbb\xbf") ? bytes.sliced(3) : bytes;
+    QString section;
+    bool lossy = false;
+    Line line;
+    for (qsizetype pos = 0; readLine(data, pos, line, lossy);) {
+        const QByteArrayView text = data.sliced(line.start, line.length);
+        if (text.startsWith('[')) {
+            const qsizetype close = text.indexOf(']');
+            lossy = lossy || close < 0 || !text.sliced(close + 1).trimmed().isEmpty();
+            const QByteArrayView name =
+                text.first(close < 0 ? text.size() : close).sliced(1).trimmed();
+            if (name.compare("general", Qt::CaseInsensitive) == 0)
+                section.clear();
+            else if (name.compare("%general", Qt::CaseInsensitive) == 0)
+                section = QString::fromLatin1(name.sliced(1)) + u'/';
+            else
+                section = unescapedKey(name) + u'/';
+            continue;
+        }
+        if (line.equals < 0) {
+            lossy = true;
+            continue;
+        }
+        const QString key =
+            section + unescapedKey(data.sliced(line.start, line.equals - line.start).trimmed());
+        const QByteArrayView found =
+            data.sliced(line.equals + 1, line.start + line.length - line.equals - 1);
+        Entry entry{textOf(unescapedValue(found)), QByteArray()};
+        if (!entry.text && standsAlone(found))
+            entry.kept = found.toByteArray();
+        // A value given twice counts as the last one, as in Qt; the others are lost.
+        lossy = lossy || (!entry.text && entry.kept.isEmpty()) || result.m_entries.contains(key);
+        result.m_entries.insert(key, entry);
+    }
+    result.m_whole = !lossy;
+    return result;
+}
+
+const IniText::Entry *IniText::find(const QString &path) const
+{
+    const auto exact = m_entries.constFind(path);
+    if (exact != m_entries.cend())
+        return &*exact;
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        if (it.key().compare(path, Qt::CaseInsensitive) == 0)
+            return &*it;
+    }
+    return nullptr;
+}
+
+std::optional<QString> IniText::text(const QString &path) const
+{
+    const Entry *entry = find(path);
+    return entry ? entry->text : std::nullopt;
+}
+
+bool IniText::hasGroup(const QString &group) const
+{
+    return std::any_of(m_entries.keyBegin(), m_entries.keyEnd(), [&](const QString &key) {
+        return group.isEmpty() || key.startsWith(group + u'/', Qt::CaseInsensitive);
+    });
+}
+
+void IniText::setText(const QString &path, const QString &text)
+{
+    // A value already there is replaced where it stands, in the spelling found; a new one goes
+    // into the section the file already has, whatever its case.
+    QString key = path;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    for (auto it = m_entries.keyBegin(); it != m_entries.keyEnd() && !m_entries.contains(path);
+         ++it) {
+        if (it->compare(path, Qt::CaseInsensitive) == 0) {
+            key = *it;
+            break;
+        }
+        if (key == path && slash > 0 && it->startsWith(path.first(slash + 1), Qt::CaseInsensitive))
+            key = it->first(slash) + path.sliced(slash);
+    }
+    m_entries.insert(key, Entry{text, QByteArray()});
+}
+
+QByteArray IniText::bytes() const
+{
+    QMap<QString, QMap<QString, QByteArray>> sections;
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        const qsizetype slash = it.key().indexOf(u'/');
+        if (it->text || !it->kept.isEmpty())
+            sections[it.key().first(std::max<qsizetype>(slash, 0))][it.key().sliced(slash + 1)] =
+                it->text ? escapedText(*it->text) : it->kept;
+    }
+    QByteArray out;
+    for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
+        QByteArray name = escapedKey(section.key());
+        if (name.isEmpty() || name.compare("general", Qt::CaseInsensitive) == 0)
+            name = name.isEmpty() ? "General" : "%General";
+        out += (out.isEmpty() ? "[" : QByteArray(Eol) + '[') + name + ']' + Eol;
+        for (auto it = section->cbegin(); it != section->cend(); ++it)
+            out += escapedKey(it.key()) + '=' + *it + Eol;
+    }
+    return out;
+}
+
+// ---- The file ----
+
+namespace {
 
 std::filesystem::path nativePath(const QString &name)
 {
@@ -124,166 +401,38 @@ std::filesystem::path nativePath(const QString &name)
 #endif
 }
 
-// Written, and with `durable` on the disk too, or false; a write that runs out of room says so
-// here.
-bool writeAll(QFile &file, const QByteArray &bytes, bool durable = false)
-{
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return false;
-#ifdef Q_OS_UNIX
-    if (durable && ::fsync(file.handle()) != 0)
-        return false;
-#else
-    Q_UNUSED(durable)
-#endif
-    return file.error() == QFileDevice::NoError;
-}
-
-// Where Qt parses and rewrites private copies of the file: a file system in memory where there is
-// one, since Qt forces each file it writes out to the disk, and these are thrown away at once.
-QString scratchTemplate()
-{
-    static const QString folder = [] {
-        for (const QString &candidate :
-             {qEnvironmentVariable("XDG_RUNTIME_DIR"), QStringLiteral("/dev/shm")}) {
-            const QFileInfo info(candidate);
-            if (!candidate.isEmpty() && info.isDir() && info.isWritable())
-                return info.absoluteFilePath();
-        }
-        return QDir::tempPath();
-    }();
-    return folder + QStringLiteral("/pairlings-store-XXXXXX.ini");
-}
-
-// Qt's own parse of the bytes, through a private file that no other object of Qt's settings
-// cache has seen: Qt reuses a parse while a file's size and modification time (in whole
-// milliseconds) stay the same, and two saves of the table within one millisecond can have the
-// same size.
-std::optional<QMap<QString, QVariant>> parseWithQt(const QByteArray &bytes)
-{
-    QTemporaryFile scratch(scratchTemplate());
-    if (!scratch.open() || !writeAll(scratch, bytes))
-        return std::nullopt;
-    scratch.close();
-    QMap<QString, QVariant> values;
-    const QSettings settings(scratch.fileName(), QSettings::IniFormat);
-    if (settings.status() == QSettings::AccessError)
-        return std::nullopt;
-    // An empty key (a line "=x") is one that nobody can ask for.
-    for (const QString &key : settings.allKeys()) {
-        if (!key.isEmpty())
-            values.insert(key, settings.value(key));
-    }
-    return values;
-}
-
-// Qt's rewrite of the bytes with the changes made, in Qt's own format. Qt 6.4 puts a file whose
-// end could not be written in the place of the old one and reports success (QSaveFile::commit()
-// misses a failed final flush), so the rewrite is only tried with ample room for it.
-std::optional<QByteArray> rewriteWithQt(const QByteArray &bytes,
-                                        const QList<IniFile::Change> &changes)
-{
-    qint64 room = 4 * bytes.size() + 65536;
-    for (const IniFile::Change &change : changes)
-        room += 24 * (change.path.size() + change.text.size());
-    if (QStorageInfo(QFileInfo(scratchTemplate()).absolutePath()).bytesAvailable() < room)
-        return std::nullopt;
-    QTemporaryFile scratch(scratchTemplate());
-    if (!scratch.open() || !writeAll(scratch, bytes))
-        return std::nullopt;
-    scratch.close();
-    {
-        QSettings settings(scratch.fileName(), QSettings::IniFormat);
-        for (const IniFile::Change &change : changes)
-            settings.setValue(change.path, change.text);
-        settings.sync();
-        if (settings.status() == QSettings::AccessError)
-            return std::nullopt;
-    }
-    QFile rewritten(scratch.fileName());
-    if (!rewritten.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return rewritten.readAll();
-}
-
-QMap<QString, QVariant> textCommas(QMap<QString, QVariant> values)
-{
-    for (QVariant &value : values) {
-        if (value.metaType().id() == QMetaType::QString)
-            value = value.toString().replace(QChar(CommaMarkChar), QLatin1Char(','));
-    }
-    return values;
-}
-
-enum class Rewrite { Faithful, Lossy, Broken };
-
-// How the values read after Qt's rewrite compare with what was there and the changes. Qt cannot
-// write back everything it reads: an @Variant of a number, for one, comes back as the number's
-// text, and some damaged files lose keys or change texts. That is lossy, and the file as it was is
-// kept. A change that does not read back as written means the write did not work.
-Rewrite compare(const QMap<QString, QVariant> &before, const QList<IniFile::Change> &changes,
-                const QMap<QString, QVariant> &after)
-{
-    QMap<QString, QVariant> expected = before;
-    for (const IniFile::Change &change : changes) {
-        const QVariant value = after.value(change.path);
-        if (value.metaType().id() != QMetaType::QString || value.toString() != change.text)
-            return Rewrite::Broken;
-        expected.insert(change.path, change.text);
-    }
-    if (expected.keys() != after.keys())
-        return Rewrite::Lossy;
-    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-        const QVariant &other = after.value(it.key());
-        if (it->metaType() != other.metaType())
-            return Rewrite::Lossy;
-        if (it->metaType().id() == QMetaType::QString && *it != other)
-            return Rewrite::Lossy;
-    }
-    return Rewrite::Faithful;
-}
-
-// The name of a copy beside the file that says what it is, and that no file has yet.
-QString copyName(const QFileInfo &file, int attempt)
-{
-    QString name = file.completeBaseName() + QStringLiteral("-as-found-") +
-                   QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
-    if (attempt > 1)
-        name += QStringLiteral("-%1").arg(attempt);
-    if (!file.suffix().isEmpty())
-        name += u'.' + file.suffix();
-    return file.dir().filePath(name);
-}
-
-QString keepCopy(const QString &file, const QByteArray &bytes)
+// Keeps the file as it is beside it, under a name that says what it is: a second name for the
+// same file where the file system has them, so that even a huge one costs nothing, else a copy.
+QString keepAsFound(const QString &file)
 {
     const QFileInfo info(file);
+    const QString stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
     for (int attempt = 1; attempt <= 100; ++attempt) {
-        QFile copy(copyName(info, attempt));
-        if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (copy.exists())
-                continue;
-            return {};
-        }
-        if (!writeAll(copy, bytes, true)) {
-            copy.remove();
-            return {};
-        }
-        copy.close();
-        return copy.fileName();
+        const QString copy = info.dir().filePath(
+            info.completeBaseName() + QStringLiteral("-as-found-") + stamp +
+            (attempt > 1 ? QStringLiteral("-%1").arg(attempt) : QString()) + suffix);
+        if (QFileInfo::exists(copy))
+            continue;
+        std::error_code error;
+        std::filesystem::create_hard_link(nativePath(file), nativePath(copy), error);
+        return !error || QFile::copy(file, copy) ? copy : QString();
     }
     return {};
 }
 
-// Writes the new file in full beside the old one (so on the same file system: a full disk shows
-// here, before anything is replaced) and then renames it over the old one, which the system does
-// in one step.
+// Written in full and to the disk beside the file (so a full disk shows before anything is
+// replaced), then renamed over it, which the system does in one step.
 bool replaceFile(const QString &file, const QByteArray &bytes)
 {
     QTemporaryFile temp(file + QStringLiteral(".XXXXXX"));
-    if (!temp.open() || !writeAll(temp, bytes, true))
+    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush())
         return false;
-    // The new file keeps the old one's permissions; a first one gets the usual ones.
+#ifdef Q_OS_UNIX
+    if (::fsync(temp.handle()) != 0)
+        return false;
+#endif
     const QFileInfo old(file);
     temp.setPermissions(old.exists() ? old.permissions()
                                      : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
@@ -291,186 +440,107 @@ bool replaceFile(const QString &file, const QByteArray &bytes)
     temp.close();
     std::error_code error;
     std::filesystem::rename(nativePath(temp.fileName()), nativePath(file), error);
-    if (error)
-        return false;
-    temp.setAutoRemove(false);
-    return true;
-}
-
-bool isLeftoverSuffix(QStringView suffix)
-{
-    if (suffix.size() != 6)
-        return false;
-    for (const QChar c : suffix) {
-        if (!(c.isLetterOrNumber() && c.unicode() < 128))
-            return false;
-    }
-    return true;
-}
-
-// Temporary files of writers killed half-way: this store's own, those of Qt's settings writer
-// (the same pattern) and those of an earlier room check. Only called with the lock held, so no
-// live writer owns one.
-void clearLeftovers(const QString &file)
-{
-    const QFileInfo info(file);
-    const QString name = info.fileName();
-    QDir dir = info.dir();
-    const QStringList found =
-        dir.entryList({name + QStringLiteral(".??????"), name + QStringLiteral(".room-??????")},
-                      QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &entry : found) {
-        if (isLeftoverSuffix(QStringView(entry).right(6)))
-            dir.remove(entry);
-    }
-}
-
-// Private copies that a killed instance left in the scratch folder. Another instance may be
-// reading through one right now, so only those an hour old go.
-void clearOldScratch()
-{
-    QDir dir = QFileInfo(scratchTemplate()).dir();
-    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
-    const QFileInfoList found = dir.entryInfoList({QStringLiteral("pairlings-store-*.ini*")},
-                                                  QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo &entry : found) {
-        if (entry.lastModified() < hourAgo)
-            dir.remove(entry.fileName());
-    }
+    temp.setAutoRemove(bool(error));
+    return !error;
 }
 
 } // namespace
-
-IniSnapshot IniSnapshot::parse(const QByteArray &bytes, const QString &file)
-{
-    IniSnapshot snapshot;
-    if (bytes.isEmpty())
-        return snapshot;
-    // The same bytes parse the same way, so a few recent parses are kept: every store object
-    // and every read of an unchanged file would otherwise parse it again.
-    static QMutex mutex;
-    static QList<std::pair<QByteArray, IniSnapshot>> recent;
-    const QMutexLocker locker(&mutex);
-    for (const auto &[seen, parsed] : std::as_const(recent)) {
-        if (seen == bytes)
-            return parsed;
-    }
-    const bool marked = !bytes.contains(CommaMark);
-    const std::optional<QMap<QString, QVariant>> values =
-        parseWithQt(marked ? scan(bytes).commasAsText : bytes);
-    if (values) {
-        snapshot.m_values = marked ? textCommas(*values) : *values;
-        recent.prepend({bytes, snapshot});
-        if (recent.size() > 8)
-            recent.removeLast();
-        return snapshot;
-    }
-    const QSettings settings(file, QSettings::IniFormat);
-    for (const QString &key : settings.allKeys()) {
-        if (!key.isEmpty())
-            snapshot.m_values.insert(key, settings.value(key));
-    }
-    return snapshot;
-}
-
-bool IniSnapshot::hasGroup(const QString &group) const
-{
-    if (group.isEmpty())
-        return true;
-    const QString prefix = group + u'/';
-    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) {
-        if (it.key().startsWith(prefix, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
 
 QString IniFile::target() const
 {
     // A link may lead to another link, and the last one to a file that does not exist yet.
     QString name = QFileInfo(m_fileName).absoluteFilePath();
-    for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo info(name);
-        if (!info.isSymLink())
-            return name;
-        name = info.symLinkTarget();
-    }
+    for (int hops = 0; hops < 40 && QFileInfo(name).isSymLink(); ++hops)
+        name = QFileInfo(name).symLinkTarget();
     return name;
 }
 
-std::optional<QByteArray> IniFile::contents() const
+IniFile::Contents IniFile::read() const
 {
-    QFile file(target());
-    if (!file.exists())
-        return QByteArray();
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
+    using State = Contents::State;
+    Contents contents;
+    QFile file(m_fileName);
+#ifdef Q_OS_UNIX
+    // Opened without waiting (a FIFO would wait for a writer), then judged by what it is.
+    const int fd =
+        ::open(QFile::encodeName(m_fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        contents.state = fd < 0 && errno == ENOENT ? State::Absent : State::Refused;
+        if (fd >= 0)
+            ::close(fd);
+        return contents;
+    }
+#else
+    if (!QFileInfo::exists(m_fileName))
+        return contents;
+    if (!QFileInfo(m_fileName).isFile() || !file.open(QIODevice::ReadOnly)) {
+        contents.state = State::Refused;
+        return contents;
+    }
+#endif
+    contents.bytes = file.read(MaxBytes + 1);
+    contents.state = file.error() != QFileDevice::NoError ? State::Refused
+                     : contents.bytes.size() > MaxBytes   ? State::TooLarge
+                                                          : State::Read;
+    if (contents.state != State::Read)
+        contents.bytes.clear();
+    return contents;
 }
 
 std::unique_ptr<QLockFile> IniFile::lock() const
 {
-    const QString file = target();
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+    const QFileInfo file(target());
+    if (!QDir().mkpath(file.absolutePath()))
         return nullptr;
-    const QString lockName = file + QStringLiteral(".lock");
-    auto lock = std::make_unique<QLockFile>(lockName);
-    const QDeadlineTimer deadline(WaitForLockMs);
-    for (;;) {
-        if (lock->tryLock(0))
-            break;
-        if (lock->error() != QLockFile::LockFailedError || deadline.hasExpired())
-            return nullptr;
-        // A writer killed between creating its lock file and filling it in leaves an empty one,
-        // which Qt takes for stale only after 30 s. A live writer keeps its lock file locked
-        // (removeStaleLockFile() then leaves it); the short age spares one that has just been
-        // created and is about to be.
-        const QDateTime modified = QFileInfo(lockName).lastModified();
-        if (modified.isValid() && modified.msecsTo(QDateTime::currentDateTime()) > 100)
-            lock->removeStaleLockFile();
-        QThread::msleep(10);
+    auto lock = std::make_unique<QLockFile>(file.absoluteFilePath() + QStringLiteral(".lock"));
+    // A writer killed between creating its lock file and filling it in leaves an empty one that
+    // only its age shows to be dead. A live writer's lock is never taken however old: it holds a
+    // system lock on the file, and Qt removes only a lock file it can lock itself.
+    lock->setStaleLockTime(200);
+    if (!lock->tryLock(WaitForLockMs))
+        return nullptr;
+    // Temporary files of writers killed half-way (this store's and QSettings', the same name):
+    // with the lock held, no live writer owns one.
+    QDir dir = file.dir();
+    for (const QString &left : dir.entryList({file.fileName() + QStringLiteral(".??????")},
+                                             QDir::Files | QDir::Hidden | QDir::System)) {
+        if (std::all_of(left.end() - 6, left.end(),
+                        [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); }))
+            dir.remove(left);
     }
-    clearLeftovers(file);
-    clearOldScratch();
     return lock;
 }
 
-IniFile::Written IniFile::write(const QByteArray &before, const QList<Change> &changes) const
+IniFile::Written IniFile::write(const Contents &before, const QList<Change> &changes) const
 {
     Written result;
-    const Scan found = scan(before);
-    bool marked = !before.contains(CommaMark);
-    for (const Change &change : changes)
-        marked = marked && !change.text.contains(QChar(CommaMarkChar));
-    const QByteArray source = marked ? found.commasAsText : before;
-
-    std::optional<QByteArray> after = rewriteWithQt(source, changes);
-    if (!after)
-        return result;
-    const std::optional<QMap<QString, QVariant>> sourceValues =
-        source.isEmpty() ? QMap<QString, QVariant>() : parseWithQt(source);
-    const std::optional<QMap<QString, QVariant>> afterValues = parseWithQt(*after);
-    if (!sourceValues || !afterValues)
-        return result;
-    const Rewrite rewrite = compare(*sourceValues, changes, *afterValues);
-    if (rewrite == Rewrite::Broken)
-        return result;
-    if (marked)
-        after->replace(CommaMark, ",");
-
     const QString file = target();
-    if (!found.whole || rewrite == Rewrite::Lossy) {
-        result.keptCopy = keepCopy(file, before);
+    const QFileInfo info(file);
+    // A file its owner may not write is one the player keeps as it is; root could write it.
+    if (before.state == Contents::State::Refused ||
+        (info.exists() && !(info.isWritable() && info.permission(QFile::WriteOwner))))
+        return result;
+    IniText text = before.text();
+    for (const Change &change : changes)
+        text.setText(change.path, change.text);
+    // What is written must read back as meant; what it loses of the file as found is kept.
+    const QByteArray after = text.bytes();
+    const IniText written = IniText::parse(after);
+    for (const Change &change : changes) {
+        if (written.text(change.path) != change.text)
+            return result;
+    }
+    if (before.state == Contents::State::TooLarge || !text.whole() || !(written == text)) {
+        result.keptCopy = keepAsFound(file);
         if (result.keptCopy.isEmpty())
             return result;
     }
-    if (!replaceFile(file, *after)) {
-        // Nothing was changed, so the copy says nothing the file does not.
-        if (!result.keptCopy.isEmpty())
-            QFile::remove(std::exchange(result.keptCopy, QString()));
-        return result;
-    }
-    result.ok = true;
+    result.ok = replaceFile(file, after);
+    // Nothing was changed, so a copy would say nothing the file does not.
+    if (!result.ok && !result.keptCopy.isEmpty())
+        QFile::remove(std::exchange(result.keptCopy, QString()));
     return result;
 }
 

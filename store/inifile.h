@@ -1,5 +1,6 @@
-// The INI file behind the settings store where there is no registry: read as one snapshot, written
-// in one piece under a lock that is given up after a bounded wait.
+// The INI file behind the settings store where there is no registry: its text, read and written
+// the way QSettings reads and writes it, and the file, read only when it is a regular file and
+// replaced in one step under a lock that is given up after a bounded wait.
 #pragma once
 
 #include <QByteArray>
@@ -7,66 +8,77 @@
 #include <QLockFile>
 #include <QMap>
 #include <QString>
-#include <QVariant>
 
 #include <memory>
 #include <optional>
 
 namespace store {
 
-// What an INI file held at one moment, parsed the way QSettings parses it, except that an
-// unquoted comma in a value is part of the text: a person who types "Smith, John" means a name,
-// not the list that Qt would read.
-class IniSnapshot {
+// What an INI file says, as QSettings reads it, except that an unquoted comma in a value is part
+// of the text (a person who types "Smith, John" means a name, not Qt's list), and that group and
+// value names match without case, as in the registry, so a hand-made [highscores] is the table.
+class IniText {
 public:
-    IniSnapshot() = default;
-    // Where there is no room for Qt's private copy of the bytes, Qt reads `file` itself, which
-    // should hold the same bytes.
-    static IniSnapshot parse(const QByteArray &bytes, const QString &file);
+    static IniText parse(QByteArrayView bytes);
 
-    bool contains(const QString &path) const { return m_values.contains(path); }
-    QVariant value(const QString &path) const { return m_values.value(path); }
-    // Whether any value lies under the group (the group's name compared without case).
+    bool contains(const QString &path) const { return find(path) != nullptr; }
+    // The text under group/name; none for a value of another kind (@ByteArray, @Point, ...).
+    std::optional<QString> text(const QString &path) const;
     bool hasGroup(const QString &group) const;
+    void setText(const QString &path, const QString &text);
+    // As QSettings writes it: sections, and keys in them, in order of name; texts escaped.
+    QByteArray bytes() const;
+    // Whether bytes() keeps all the parsed text said: comments, lines without "=", open quotes
+    // and values given twice are lost.
+    bool whole() const { return m_whole; }
+    bool operator==(const IniText &other) const { return m_entries == other.m_entries; }
 
 private:
-    QMap<QString, QVariant> m_values;
+    struct Entry {
+        std::optional<QString> text;
+        QByteArray kept; // any other value, as found after the "="; empty: only in the copy
+        bool operator==(const Entry &other) const = default;
+    };
+    const Entry *find(const QString &path) const;
+
+    QMap<QString, Entry> m_entries; // by QSettings' key, group/name, in the case found
+    bool m_whole = true;
 };
 
-// The store's file, by name; the name may be a symbolic link, and everything here concerns the
-// file the link leads to.
+// The store's file, by a name that may be a symbolic link; the link's target is what is read
+// and replaced.
 class IniFile {
 public:
     explicit IniFile(QString fileName) : m_fileName(std::move(fileName)) {}
 
-    // The file as it stands now; a file that does not exist reads as empty, one that exists but
-    // cannot be read as nothing.
-    std::optional<QByteArray> contents() const;
+    // A settings file is a few hundred bytes; one far larger is no file of this game's.
+    static constexpr qint64 MaxBytes = 1 << 20;
+    static constexpr int WaitForLockMs = 2000;
+
+    struct Contents {
+        enum class State { Absent, Read, TooLarge, Refused } state = State::Absent;
+        QByteArray bytes; // empty unless Read
+        IniText text() const { return IniText::parse(bytes); }
+    };
+    // A folder, device, FIFO or socket is refused at once, never waited on or read to its end.
+    Contents read() const;
+    // Held by one writer at a time (another instance, or QSettings of an older one), taken within
+    // WaitForLockMs or not at all; null when not taken. Holding it, clears what writers killed
+    // half-way left.
+    std::unique_ptr<QLockFile> lock() const;
 
     struct Change {
         QString path; // group/name
         QString text;
     };
-
-    // Locks the file against every other writer (another instance of the game, or QSettings in
-    // an older one) for the length of one write, within WaitForLockMs or not at all: a lock that
-    // a folder, a file another user owns or a hung instance holds must not freeze the game.
-    // Holding it, clears the temporary files of writers that were killed before they finished.
-    // Null when the lock could not be taken.
-    std::unique_ptr<QLockFile> lock() const;
-    static constexpr int WaitForLockMs = 2000;
-
     struct Written {
         bool ok = false;
-        // Where the file as found was kept, when the rewrite would have lost some of it.
-        QString keptCopy;
+        QString keptCopy; // where the file as found was kept, when the rewrite loses some of it
     };
-    // Rewrites the file from `before` (its contents under the lock) with the changes applied, in
-    // one step: the new file is written in full beside the old one and then put in its place,
-    // so a kill or a full disk at any moment leaves either the old file or the new one.
-    Written write(const QByteArray &before, const QList<Change> &changes) const;
-
-    // The file really written: the name with every symbolic link followed.
+    // The file as `before` (read under the lock) with the changes, written in full beside it and
+    // then renamed over it, so that a kill or a full disk leaves the old file or the new one. A
+    // file refused by read(), or one without its owner's write permission, is left as it is.
+    Written write(const Contents &before, const QList<Change> &changes) const;
     QString target() const;
 
 private:

@@ -1,9 +1,8 @@
 // The settings store: named text values under registry-style key paths, per user.
 #pragma once
 
-#include "store/inifile.h"
+#include "game/settingsstore.h"
 
-#include <QList>
 #include <QSettings>
 #include <QString>
 
@@ -12,24 +11,17 @@
 
 namespace store {
 
-// Every value is kept as text, numbers and flags included, so the stored form is the same in the
-// registry and in an INI file and a person can read and mend it.
+// On Linux an INI file in QSettings' own format, on Windows the registry. Every operation reads
+// the store as it stands, so a change made behind the program's back (another instance, a hand
+// edit) is seen by the next call. A write waits about two seconds at most for another writer to
+// finish, and then fails.
 //
-// Every operation reads the store as it stands (a parse of the INI file is reused only for the
-// very same bytes), so a change made behind the program's back (another instance, a hand edit) is
-// seen by the next call.
-//
-// Errors are thrown as PlatformError with the message the player sees:
-//  - "Invalid data type for '<name>'": the value exists but is not text;
-//  - "Failed to create key <key>": a write failed and the key did not exist before it;
-//  - "Failed to set data for '<name>'": a write failed into an existing key.
-// A write that fails leaves the store as it was, and the next operation works on that. A write
-// waits about two seconds at most for another writer to finish, and then fails.
-//
-// In an INI file, a write that would lose part of what the file holds (lines Qt cannot read,
-// comments) first keeps the file as it was in a copy beside it, and tells the player where
-// through the notice handler, once the write is done.
-class RegIni {
+// The INI file is only ever a regular file (or a link to one): anything else in its place reads
+// as empty and is never written. A file that is read-only is not rewritten. A write that would
+// lose part of what the file holds (lines that do not read, comments, repeated values, a file far
+// too large to be this game's) first keeps the file as it was beside it, and says where through
+// the notice handler once the write is done.
+class RegIni final : public game::SettingsStore {
 public:
     // The per-user store: on Linux the INI file $XDG_CONFIG_HOME/Quillbrook/Pairlings.ini, on
     // Windows the registry under HKEY_CURRENT_USER.
@@ -37,29 +29,19 @@ public:
     // A store in one given INI file (tests, tools).
     explicit RegIni(const QString &iniFile);
 
-    QString ReadText(const QString &key, const QString &name, const QString &defaultText) const;
-    qint32 ReadNumber(const QString &key, const QString &name, qint32 defaultNumber) const;
-    bool ReadFlag(const QString &key, const QString &name, bool defaultFlag) const;
+    QString ReadText(const QString &key, const QString &name,
+                     const QString &defaultText) const override;
+    qint32 ReadNumber(const QString &key, const QString &name, qint32 defaultNumber) const override;
+    bool ReadFlag(const QString &key, const QString &name, bool defaultFlag) const override;
 
-    void WriteText(const QString &key, const QString &name, const QString &text);
-    void WriteNumber(const QString &key, const QString &name, qint32 number);
-    void WriteFlag(const QString &key, const QString &name, bool flag);
+    void WriteText(const QString &key, const QString &name, const QString &text) override;
+    void WriteNumber(const QString &key, const QString &name, qint32 number) override;
+    void WriteFlag(const QString &key, const QString &name, bool flag) override;
 
-    struct NamedText {
-        QString name;
-        QString text;
-    };
-    // Writes several values of one key in one step: all of them are stored, or none, and a kill
-    // at any moment leaves the store as it was before or after. A failure names the first value.
-    void WriteTexts(const QString &key, const QList<NamedText> &values);
-    // The same, with the values worked out while the store is locked against other writers, so
-    // that what `compose` reads is what the write replaces. `compose` runs once, also when the
-    // lock cannot be taken (without it then, so the failure can name the first value). An error
-    // it throws ends the write with nothing stored.
-    void WriteTexts(const QString &key, const std::function<QList<NamedText>()> &compose);
+    using game::SettingsStore::WriteTexts;
+    void WriteTexts(const QString &key, const std::function<QList<NamedText>()> &compose) override;
 
-    // Told, after the write that made it, where a copy of the file as it was has been kept.
-    void setNoticeHandler(std::function<void(const QString &)> handler)
+    void setNoticeHandler(std::function<void(const QString &)> handler) override
     {
         m_notice = std::move(handler);
     }
@@ -70,14 +52,11 @@ public:
 private:
     QString settingsPath(const QString &key) const;
     std::optional<QString> readValue(const QString &key, const QString &name) const;
-    const IniSnapshot &snapshot() const;
+    void writeRegistry(const QString &key, const std::function<QList<NamedText>()> &compose);
 
     QString m_location;
     QSettings::Format m_format;
     std::function<void(const QString &)> m_notice;
-    // The last parse of the file, reused while the file holds the same bytes.
-    mutable std::optional<QByteArray> m_parsedBytes;
-    mutable IniSnapshot m_parsed;
 };
 
 } // namespace store

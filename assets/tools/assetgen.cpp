@@ -260,6 +260,33 @@ void drawCardFrame(QPainter &p, int w, int h)
     p.drawRoundedRect(QRectF(4.2, 4.2, w - 8.4, h - 8.4), 3, 3);
 }
 
+// The name painted on a face: bold, the initial red, the rest dark grey; shrunk until it fits.
+void drawName(QPainter &p, const Entry &e)
+{
+    const int w = e.width, h = e.height;
+    const QString initial = e.name.left(e.initial), rest = e.name.mid(e.initial);
+    double size = 12;
+    QFont font = boldFont(size);
+    while (QFontMetricsF(font).horizontalAdvance(e.name) > w - 12 && size > 7) {
+        size -= 0.5;
+        font = boldFont(size);
+    }
+    const QFontMetricsF fm(font);
+    const double total = fm.horizontalAdvance(e.name);
+    const double x = (w - total) / 2.0;
+    // One baseline for every name, high enough that the descenders of g, j, p, q and y
+    // clear the inner frame line (its upper edge at h - 4.6) at the largest size.
+    const double frameLine = h - 4.6, clearance = 0.8;
+    const double descender =
+        QFontMetricsF(boldFont(12)).tightBoundingRect(QStringLiteral("gjpqy")).bottom();
+    const double baseline = std::min(79.5, frameLine - clearance - descender);
+    p.setFont(font);
+    p.setPen(QColor(0xd3, 0x2f, 0x2f));
+    p.drawText(QPointF(x, baseline), initial);
+    p.setPen(QColor(0x3a, 0x3a, 0x3a));
+    p.drawText(QPointF(x + fm.horizontalAdvance(initial), baseline), rest);
+}
+
 // Composed in the card's own units at any scale, so both renditions follow one drawing; the
 // corners are cut by the same logical pixels.
 QImage composeCard(const Entry &e, const QString &artDir, bool face, int scale)
@@ -289,28 +316,7 @@ QImage composeCard(const Entry &e, const QString &artDir, bool face, int scale)
                 fail(QStringLiteral("cannot render %1").arg(source));
             svg.render(&p, QRectF(centre.x() - 32, centre.y() - 32, 64, 64));
 
-            // The name: bold, the initial red, the rest dark grey; shrunk until it fits.
-            const QString initial = e.name.left(e.initial), rest = e.name.mid(e.initial);
-            double size = 12;
-            QFont font = boldFont(size);
-            while (QFontMetricsF(font).horizontalAdvance(e.name) > w - 12 && size > 7) {
-                size -= 0.5;
-                font = boldFont(size);
-            }
-            const QFontMetricsF fm(font);
-            const double total = fm.horizontalAdvance(e.name);
-            const double x = (w - total) / 2.0;
-            // One baseline for every name, high enough that the descenders of g, j, p, q and y
-            // clear the inner frame line (its upper edge at h - 4.6) at the largest size.
-            const double frameLine = h - 4.6, clearance = 0.8;
-            const double descender =
-                QFontMetricsF(boldFont(12)).tightBoundingRect(QStringLiteral("gjpqy")).bottom();
-            const double baseline = std::min(79.5, frameLine - clearance - descender);
-            p.setFont(font);
-            p.setPen(QColor(0xd3, 0x2f, 0x2f));
-            p.drawText(QPointF(x, baseline), initial);
-            p.setPen(QColor(0x3a, 0x3a, 0x3a));
-            p.drawText(QPointF(x + fm.horizontalAdvance(initial), baseline), rest);
+            drawName(p, e);
         } else {
             QSvgRenderer svg(source);
             if (!svg.isValid())

@@ -1,7 +1,11 @@
 // The real program on a real X server in each of its languages, chosen by the desktop's locale
 // variables: its windows carry that language's texts, and a language the game does not have
-// gives today's English game, pixel for pixel.
+// gives today's English game, pixel for pixel; the cards are the language's alphabet deck and the
+// side panel paints the language's captions.
 #include "tests/e2e/e2e.h"
+
+#include "assets/catalogue.h"
+#include "game/board.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -109,6 +113,22 @@ QList<QImage> pictures(e2e::Program &program)
     return shots;
 }
 
+// Whether the screen shows a picture's pixels inside a rectangle of it, the picture's top left
+// corner at `at`; where the picture has its key colour the window behind shows, and is not
+// compared (pixel by pixel: a screenshot carries a colour space that comparing whole images
+// would count).
+bool sameInside(const QImage &shot, QPoint at, const QImage &picture, QRect area)
+{
+    const QRgb key = assets::keyColour(picture) & 0xffffff;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb want = picture.pixel(x, y) & 0xffffff;
+            if (want != key && (shot.pixel(at + QPoint(x, y)) & 0xffffff) != want)
+                return false;
+        }
+    return true;
+}
+
 void setLocale(e2e::Program &program, const QStringList &assignments)
 {
     for (const QString &name : LocaleVariables)
@@ -125,6 +145,8 @@ private slots:
     void init();
     void windowsSpeakTheDesktopsLanguage_data();
     void windowsSpeakTheDesktopsLanguage();
+    void deckAndCaptionsOfTheDesktopsLanguage_data() { windowsSpeakTheDesktopsLanguage_data(); }
+    void deckAndCaptionsOfTheDesktopsLanguage();
     void unknownLanguageIsTodaysEnglishGame();
 };
 
@@ -137,25 +159,26 @@ void TestLanguages::init()
 void TestLanguages::windowsSpeakTheDesktopsLanguage_data()
 {
     QTest::addColumn<QStringList>("locale");
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("highScores");
     QTest::addColumn<QString>("about");
-    QTest::newRow("de by LANGUAGE") << QStringList{"LANGUAGE=de", "LANG=C.UTF-8"} << "Bestenliste"
-                                    << "Über das Spiel...";
-    QTest::newRow("fr by LANG") << QStringList{"LANG=fr_FR.UTF-8"} << "Meilleurs scores"
+    QTest::newRow("de by LANGUAGE") << QStringList{"LANGUAGE=de", "LANG=C.UTF-8"} << "de"
+                                    << "Bestenliste" << "Über das Spiel...";
+    QTest::newRow("fr by LANG") << QStringList{"LANG=fr_FR.UTF-8"} << "fr" << "Meilleurs scores"
                                 << "À propos...";
     QTest::newRow("es by LC_ALL over LANG")
-        << QStringList{"LC_ALL=es_ES.UTF-8", "LANG=de_DE.UTF-8"} << "Mejores puntuaciones"
-        << "Acerca del juego...";
+        << QStringList{"LC_ALL=es_ES.UTF-8", "LANG=de_DE.UTF-8"} << "es"
+        << "Mejores puntuaciones" << "Acerca del juego...";
     QTest::newRow("it by LC_MESSAGES")
-        << QStringList{"LC_MESSAGES=it_IT.UTF-8", "LANG=C"} << "Punteggi migliori"
+        << QStringList{"LC_MESSAGES=it_IT.UTF-8", "LANG=C"} << "it" << "Punteggi migliori"
         << "Informazioni...";
     QTest::newRow("hu first of LANGUAGE")
-        << QStringList{"LANGUAGE=pt:hu:de", "LANG=en_US.UTF-8"} << "Legjobb eredmények"
+        << QStringList{"LANGUAGE=pt:hu:de", "LANG=en_US.UTF-8"} << "hu" << "Legjobb eredmények"
         << "Névjegy...";
-    QTest::newRow("en by LANG") << QStringList{"LANG=en_GB.UTF-8"} << "High Scores"
+    QTest::newRow("en by LANG") << QStringList{"LANG=en_GB.UTF-8"} << "en" << "High Scores"
                                 << "About...";
-    QTest::newRow("unknown gives English") << QStringList{"LANG=xx_YY.UTF-8"} << "High Scores"
-                                           << "About...";
+    QTest::newRow("unknown gives English") << QStringList{"LANG=xx_YY.UTF-8"} << "en"
+                                           << "High Scores" << "About...";
 }
 
 void TestLanguages::windowsSpeakTheDesktopsLanguage()
@@ -173,6 +196,57 @@ void TestLanguages::windowsSpeakTheDesktopsLanguage()
                      names.contains(QStringLiteral("Pairlings")),
                  qPrintable(names.join(QStringLiteral(" | "))));
     }
+}
+
+// The side panel and the high-score table wear the language's texts, and a turned card shows a
+// face of the language's deck.
+void TestLanguages::deckAndCaptionsOfTheDesktopsLanguage()
+{
+    QFETCH(QStringList, locale);
+    QFETCH(QString, language);
+    e2e::Program program;
+    setLocale(program, locale);
+    QVERIFY(program.start());
+    const QPoint origin = mainWindowOrigin();
+    const QImage skin = assets::Catalogue::skinImage(QStringLiteral("form1"), 1, language);
+    QImage shot;
+    const bool captions = waitFor([&] {
+        shot = e2e::screenshot();
+        return sameInside(shot, origin, skin, QRect(652, 96, 102, 30)) &&
+               sameInside(shot, origin, skin, QRect(652, 186, 102, 18));
+    });
+    QVERIFY2(captions, "the side panel's captions are not the language's");
+
+    const QPoint card = origin + QPoint(game::Board::cardLeft(0), game::Board::cardTop(0));
+    const QImage back = assets::Catalogue::image(QStringLiteral("hatlapok"), 2);
+    const QRect face(8, 8, 58, 70);
+    e2e::click(card + QPoint(37, 43));
+    QVERIFY(waitFor([&] {
+        shot = e2e::screenshot();
+        return !sameInside(shot, card, back, face);
+    }));
+    const QString list = language == QLatin1String("en") ? QStringLiteral("kepek")
+                                                          : QStringLiteral("kepek/") + language;
+    int shown = -1;
+    // The card may still be turning: the face is waited for.
+    waitFor([&] {
+        shot = e2e::screenshot();
+        for (int i = 0; i < assets::kepek::Count && shown < 0; ++i)
+            if (sameInside(shot, card, assets::Catalogue::image(list, i), face))
+                shown = i;
+        return shown >= 0;
+    });
+    QVERIFY2(shown >= 0, "the turned card shows no face of the language's deck");
+
+    // The high-score table, centred over the main window, wears the language's title.
+    const QImage table = assets::Catalogue::skinImage(QStringLiteral("form3"), 1, language);
+    const QPoint dialog = origin + QPoint((760 - table.width()) / 2, (564 - table.height()) / 2);
+    e2e::click(origin + QPoint(675, 350));
+    QVERIFY2(waitFor([&] {
+                 return sameInside(e2e::screenshot(), dialog, table, QRect(10, 30, 280, 45));
+             }),
+             "the high-score table's title is not the language's");
+    e2e::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
 }
 
 void TestLanguages::unknownLanguageIsTodaysEnglishGame()

@@ -1,7 +1,7 @@
 // The rules in virtual time: turns and pair judging, the counters, the course of a game and the
 // one-second timer's rules, played through the real game object with scripted dialogs.
 #include "store/regini.h"
-#include "store/settings.h"
+#include "game/settings.h"
 #include "tests/support/virtualworld.h"
 
 #include <QSignalSpy>
@@ -36,7 +36,7 @@ private slots:
     void newGameResetsAndDeals();
     void timerTable_data();
     void timerTable();
-    void storeErrorAtTheEndLeavesNewGameServing();
+    void storeErrorAtTheEndKeepsTheRecord();
     void unreadableValuesAtStartUpStillDealTheBoard();
 };
 
@@ -278,19 +278,19 @@ void TestGame::soundSwitchSilencesAndIsStored()
     w.game.Image3Click();
     QCOMPARE(shown.takeFirst().at(0).toBool(), false);
     store::RegIni ini(w.iniFile());
-    QCOMPARE(ini.ReadText(store::SettingsKey, QStringLiteral("Sound"), QStringLiteral("?")),
+    QCOMPARE(ini.ReadText(game::SettingsKey, QStringLiteral("Sound"), QStringLiteral("?")),
              QStringLiteral("0"));
     w.click(1);
     QVERIFY(w.sound.played.isEmpty());
     w.game.Image3Click();
     QCOMPARE(shown.takeFirst().at(0).toBool(), true);
-    QCOMPARE(ini.ReadText(store::SettingsKey, QStringLiteral("Sound"), QStringLiteral("?")),
+    QCOMPARE(ini.ReadText(game::SettingsKey, QStringLiteral("Sound"), QStringLiteral("?")),
              QStringLiteral("1"));
     QVERIFY(w.timer.isOn()); // the switch leaves the countdown alone
 
     VirtualWorld next;
     {
-        store::RegIni(next.iniFile()).WriteFlag(store::SettingsKey, QStringLiteral("Sound"), false);
+        store::RegIni(next.iniFile()).WriteFlag(game::SettingsKey, QStringLiteral("Sound"), false);
     }
     QSignalSpy nextShown(&next.game, &game::Game::soundSwitchShown);
     next.game.InitGame();
@@ -312,9 +312,9 @@ void TestGame::soundSwitchOverAHandEditedStore()
     w.game.Image3Click();
     // Stored, and the player hears once where the file as it was is kept.
     store::RegIni ini(w.iniFile());
-    QCOMPARE(ini.ReadText(store::SettingsKey, QStringLiteral("Sound"), QStringLiteral("?")),
+    QCOMPARE(ini.ReadText(game::SettingsKey, QStringLiteral("Sound"), QStringLiteral("?")),
              QStringLiteral("1"));
-    QCOMPARE(ini.ReadText(store::HighScoreKey, QStringLiteral("nev1"), QString()),
+    QCOMPARE(ini.ReadText(game::HighScoreKey, QStringLiteral("nev1"), QString()),
              QStringLiteral("Zoe"));
     QVERIFY(w.errors.messages.isEmpty());
     QCOMPARE(w.errors.notices.size(), 1);
@@ -338,14 +338,14 @@ void TestGame::wholeGameQualifiesAndIsSaved()
     QVERIFY(score >= 230);
     QCOMPARE(w.sound.played.last(), 3);
     store::RegIni ini(w.iniFile());
-    QCOMPARE(ini.ReadText(store::SettingsKey, QStringLiteral("Lastuser"), {}),
+    QCOMPARE(ini.ReadText(game::SettingsKey, QStringLiteral("Lastuser"), {}),
              QStringLiteral("  Mia & Leo "));
     bool found = false;
     for (int n = 1; n <= 10; ++n)
-        if (ini.ReadText(store::HighScoreKey, QStringLiteral("nev%1").arg(n), {}) ==
+        if (ini.ReadText(game::HighScoreKey, QStringLiteral("nev%1").arg(n), {}) ==
             QStringLiteral("  Mia & Leo "))
             found =
-                ini.ReadNumber(store::HighScoreKey, QStringLiteral("pont%1").arg(n), -1) == score;
+                ini.ReadNumber(game::HighScoreKey, QStringLiteral("pont%1").arg(n), -1) == score;
     QVERIFY(found);
     QCOMPARE(w.dialogs.tableShown, w.game.HighScoreList().records());
     // A fresh deal on the same window.
@@ -375,7 +375,7 @@ void TestGame::wholeGameNotQualifyingEndsInGameWon()
         // A table whose lowest score no game of 23 pairs without bonus can reach.
         store::RegIni ini(w.iniFile());
         for (int n = 1; n <= 10; ++n)
-            ini.WriteNumber(store::HighScoreKey, QStringLiteral("pont%1").arg(n), 900);
+            ini.WriteNumber(game::HighScoreKey, QStringLiteral("pont%1").arg(n), 900);
     }
     w.game.InitGame();
     w.game.counters().SetBonus(0);
@@ -500,7 +500,7 @@ void TestGame::timerTable()
     QCOMPARE(w.game.counters().Bonus(), onAfter ? expected - 1 : expected);
 }
 
-void TestGame::storeErrorAtTheEndLeavesNewGameServing()
+void TestGame::storeErrorAtTheEndKeepsTheRecord()
 {
     VirtualWorld w;
     // The settings file's folder is a plain file: nothing can be written there.
@@ -511,19 +511,34 @@ void TestGame::storeErrorAtTheEndLeavesNewGameServing()
     }
     w.setIniFile(dirAsFile + QStringLiteral("/Pairlings.ini"));
     w.game.InitGame();
-    bool raised = false;
-    try {
-        w.playPerfectly();
-    } catch (const std::exception &) {
-        raised = true;
-    }
-    QVERIFY(raised);
-    QCOMPARE(w.dialogs.shown.last(), QStringLiteral("nameentry"));
-    QCOMPARE(w.game.board().CardsLeft, 0);
+    w.dialogs.typeName = true;
+    w.dialogs.nameToType = QStringLiteral("Zoe");
+    w.playPerfectly();
+
+    // The player reads what went wrong, once, and still sees the record in this run's table.
+    QCOMPARE(w.errors.messages,
+             QStringList{QStringLiteral("Failed to create key %1\nFailed to create key %2")
+                             .arg(game::SettingsKey, game::HighScoreKey)});
+    QCOMPARE(w.dialogs.shown.mid(w.dialogs.shown.size() - 2),
+             (QStringList{QStringLiteral("nameentry"), QStringLiteral("highscores")}));
+    const qint32 first = w.dialogs.scoreShown;
+    QVERIFY(w.dialogs.tableShown.contains(store::TRekord{QStringLiteral("Zoe"), first}));
+    QCOMPARE(w.game.board().CardsLeft, 48);
     QCOMPARE(w.game.newTag(), 1);
     w.game.newClick();
     QCOMPARE(w.dialogs.shown.last(), QStringLiteral("newgame"));
-    QCOMPARE(w.game.board().CardsLeft, 48);
+
+    // The next save that works stores it too.
+    QVERIFY(QFile::remove(dirAsFile));
+    w.dialogs.nameToType = QStringLiteral("Ann");
+    w.playPerfectly();
+    QCOMPARE(w.errors.messages.size(), 1);
+    const store::RegIni ini(w.iniFile());
+    QStringList stored;
+    for (int rank = 1; rank <= 10; ++rank)
+        stored << ini.ReadText(game::HighScoreKey, QStringLiteral("nev%1").arg(rank), {});
+    QVERIFY2(stored.contains(QStringLiteral("Zoe")) && stored.contains(QStringLiteral("Ann")),
+             qPrintable(stored.join(u',')));
 }
 
 void TestGame::unreadableValuesAtStartUpStillDealTheBoard()

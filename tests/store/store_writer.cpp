@@ -6,7 +6,7 @@
 //   store_writer --hold-lock INIFILE takes the store's lock and holds it until it is killed.
 // Each mode prints "ready" once it has saved (or locked) for the first time.
 #include "store/highscores.h"
-#include "store/platformerror.h"
+#include "game/platformerror.h"
 #include "store/regini.h"
 
 #include <QCoreApplication>
@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
         ready();
         for (;;)
             saveNext();
-    } catch (const store::PlatformError &error) {
+    } catch (const game::PlatformError &error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }

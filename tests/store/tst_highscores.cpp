@@ -1,9 +1,9 @@
 // The high-score table: its sort of equal scores, insertion, loading and saving, on a real INI
 // file.
 #include "store/highscores.h"
-#include "store/platformerror.h"
+#include "game/platformerror.h"
 #include "store/regini.h"
-#include "store/settings.h"
+#include "game/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,9 +15,9 @@
 #include <algorithm>
 #include <memory>
 
-using store::HighScoreKey;
+using game::HighScoreKey;
 using store::HighScoreList;
-using store::PlatformError;
+using game::PlatformError;
 using store::RegIni;
 using store::TRekord;
 
@@ -82,7 +82,6 @@ class TestHighScores : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
 
     void load_data();
@@ -102,18 +101,8 @@ private slots:
 private:
     QString iniFile() const { return m_dir->filePath(QStringLiteral("Pairlings.ini")); }
 
-    QTemporaryDir m_runtime{QFileInfo(QStringLiteral("/dev/shm")).isWritable()
-                                ? QStringLiteral("/dev/shm/tst_highscores-XXXXXX")
-                                : QDir::tempPath() + QStringLiteral("/tst_highscores-XXXXXX")};
     std::unique_ptr<QTemporaryDir> m_dir;
 };
-
-void TestHighScores::initTestCase()
-{
-    // The store's private copies go where the test removes them, for the writers it starts too.
-    QVERIFY(m_runtime.isValid());
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
-}
 
 void TestHighScores::init()
 {

@@ -1,12 +1,10 @@
 // The settings store on a real INI file in a temporary folder.
-#include "store/platformerror.h"
+#include "game/platformerror.h"
+#include "store/inifile.h"
 #include "store/regini.h"
-#include "store/settings.h"
-
-#include "tests/support/watchdog.h"
+#include "game/settings.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -22,12 +20,15 @@
 
 #include <pwd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
-using store::HighScoreKey;
-using store::PlatformError;
+using game::HighScoreKey;
+using store::IniFile;
+using game::PlatformError;
 using store::RegIni;
-using store::SettingsKey;
+using game::SettingsKey;
 
 namespace {
 
@@ -118,12 +119,13 @@ class SmallDisk {
 public:
     static inline const QString Filler = QStringLiteral("filler");
 
-    explicit SmallDisk(const QString &path) : m_path(path)
+    explicit SmallDisk(const QString &path, const QString &size = QStringLiteral("16k"))
+        : m_path(path)
     {
         if (geteuid() == 0)
             m_mounted = QProcess::execute(QStringLiteral("mount"),
                                           {QStringLiteral("-t"), QStringLiteral("tmpfs"),
-                                           QStringLiteral("-o"), QStringLiteral("size=16k"),
+                                           QStringLiteral("-o"), QStringLiteral("size=") + size,
                                            QStringLiteral("tmpfs"), m_path}) == 0;
     }
     ~SmallDisk()
@@ -171,6 +173,9 @@ private slots:
     void valueNotText();
     void write_data();
     void write();
+    void sameBytesAsQSettings_data();
+    void sameBytesAsQSettings();
+    void writesIntoTheSectionFound();
     void firstWriteCreatesFileAndGroup();
     void readsCreateNothing();
     void seesChangesMadeBehindItsBack();
@@ -180,6 +185,10 @@ private slots:
     void fullDiskKeepsWhatIsStored();
     void damagedFile_data();
     void damagedFile();
+    void notAFile_data();
+    void notAFile();
+    void fileTooLarge();
+    void fullRuntimeFolder();
     void lockedStore_data();
     void lockedStore();
     void linkedStore();
@@ -191,9 +200,6 @@ private:
     QString iniFile() const { return m_dir->filePath(QStringLiteral("Pairlings.ini")); }
 
     QTemporaryDir m_home;
-    QTemporaryDir m_runtime{QFileInfo(QStringLiteral("/dev/shm")).isWritable()
-                                ? QStringLiteral("/dev/shm/tst_regini-XXXXXX")
-                                : QDir::tempPath() + QStringLiteral("/tst_regini-XXXXXX")};
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -202,10 +208,6 @@ void TestRegIni::initTestCase()
     // The per-user store must never be the real one, however the test is started.
     QVERIFY(m_home.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
-    // The store's private copies, and what killed writers leave of them, go where the test
-    // removes them.
-    QVERIFY(m_runtime.isValid());
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
 }
 
 void TestRegIni::init()
@@ -318,6 +320,15 @@ void TestRegIni::read_data()
     QTest::newRow("pont4 before a nested section")
         << Scores + "pont4=75\n[HighScores/Extra]\nx=1\n"
         << HighScoreKey << pont4 << QVariant(160) << QVariant(75);
+    // Group and value names match without case, as in the registry.
+    QTest::newRow("lower-case section")
+        << QByteArray("[highscores]\nnev2=Ann\n")
+        << HighScoreKey << nev2 << QVariant("Quillbrook") << QVariant("Ann");
+    QTest::newRow("lower-case value name") << Settings + "sound=0\n"
+                                           << SettingsKey << sound << QVariant(true) << QVariant(false);
+    QTest::newRow("the spelling asked for first")
+        << QByteArray("[HighScores]\nnev2=Ann\n[highscores]\nnev2=Bob\n")
+        << HighScoreKey << nev2 << QVariant("Quillbrook") << QVariant("Ann");
     QTest::newRow("Lastuser non-ASCII")
         << Settings + "Lastuser=Zo\xc3\xab\n"
         << SettingsKey << lastuser << QVariant("Anonymous") << QVariant(QStringLiteral("Zo\u00eb"));
@@ -394,6 +405,15 @@ void TestRegIni::write_data()
     text("quotes and backslash", QStringLiteral("say \"hi\" \\o/"));
     text("line break", QStringLiteral("two\nlines"));
     text("non-ASCII", QStringLiteral("Zo\u00eb \u00c5sa \u674e"));
+    text("emoji at the end", QStringLiteral("abcdefghijklmn\U0001F984"));
+    text("emoji sequence", QStringLiteral("\U0001F469\u200D\U0001F467 \U0001F1ED\U0001F1FA"));
+    text("combining marks", QStringLiteral("Zoe\u0308 A\u030A\u0301"));
+    // Texts no name box lets through, which the store still keeps as they are.
+    text("half a surrogate pair", QString(QChar(0xd83e)) + QStringLiteral("abc"));
+    text("a lone low surrogate", QStringLiteral("a") + QChar(0xdd84));
+    text("byte-order mark first", QStringLiteral("\ufeffAnn"));
+    text("NUL and digits", QString::fromUtf16(u"a\0" "12b", 5));
+    text("control characters", QStringLiteral("a\tb\x01c\x7f\x1b[2J"));
 }
 
 void TestRegIni::write()
@@ -417,6 +437,79 @@ void TestRegIni::write()
     // The file Qt has just written must take a further write.
     ini.WriteText(SettingsKey, QStringLiteral("Other"), QStringLiteral("x"));
     QCOMPARE(readAs(ini, key, name, other), value);
+}
+
+void TestRegIni::sameBytesAsQSettings_data()
+{
+    QTest::addColumn<QByteArray>("file"); // as QSettings left it
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+
+    const QByteArray table = Scores + "nev1=Ann\nnev2=\"Bob, Jr.\"\npont1=400\npont2=360\n\n" +
+                             Settings + "Lastuser=Ann\nSound=1\n";
+    const QString lastuser = QStringLiteral("Lastuser");
+    QTest::newRow("first write") << QByteArray() << SettingsKey << "Sound" << "0";
+    QTest::newRow("a value changed") << table << HighScoreKey << "pont2" << "370";
+    QTest::newRow("a value added") << table << HighScoreKey << "nev10" << "Zoe";
+    QTest::newRow("a section added") << Settings + "Sound=1\n" << HighScoreKey << "pont1"
+                                     << "400";
+    QTest::newRow("keys out of order") << Settings + "Sound=1\nLastuser=Ann\n" << SettingsKey
+                                       << "Homepage" << "x";
+    QTest::newRow("sections out of order") << Settings + "Sound=1\n\n" + Scores + "pont1=400\n"
+                                           << SettingsKey << "Sound" << "0";
+    QTest::newRow("a root value") << QByteArray("[General]\nx=1\n\n") + Settings + "Sound=1\n"
+                                  << SettingsKey << "Sound" << "0";
+    QTest::newRow("a nested section") << Scores + "nev1=Ann\n\n[HighScores/Extra]\nx=1\n"
+                                      << HighScoreKey << "nev1" << "Bob";
+    QTest::newRow("other types kept") << Scores + "a=@ByteArray(x)\nb=@Point(1 2)\nc=@Invalid()\n"
+                                      << HighScoreKey << "nev1" << "Bob";
+    QTest::newRow("escaped key") << QByteArray("[Settings]\na%20b=1\n%U00E9=2\n") << SettingsKey
+                                 << "Sound" << "0";
+    const auto name = [&](const char *tag, const QString &text) {
+        QTest::newRow(tag) << table << SettingsKey << lastuser << text;
+    };
+    name("comma", QStringLiteral("Smith, John"));
+    name("equals and semicolon", QStringLiteral("a=b; c"));
+    name("blanks at the ends", QStringLiteral("  Zoe "));
+    name("at sign", QStringLiteral("@Point(1 2)"));
+    name("quotes and backslash", QStringLiteral("say \"hi\" \\o/"));
+    name("escapes", QStringLiteral("two\nlines\tand\r\a\b\f\v\x01\x1f"));
+    name("NUL and hex digits", QString::fromUtf16(u"a\0" "1f", 4));
+    name("non-ASCII", QStringLiteral("Zo\u00eb \u674e \U0001F984 A\u030A \x7f"));
+}
+
+// The file a write leaves is the one QSettings would have written from the same file.
+void TestRegIni::sameBytesAsQSettings()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, key);
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+
+    const QString theirs = m_dir->filePath(QStringLiteral("qsettings.ini"));
+    if (!file.isNull()) {
+        writeFile(iniFile(), file);
+        writeFile(theirs, file);
+    }
+    RegIni(iniFile()).WriteText(key, name, text);
+    {
+        QSettings settings(theirs, QSettings::IniFormat);
+        settings.setValue(QString(key).remove(QStringLiteral("Software\\Quillbrook\\Pairlings\\")) +
+                              u'/' + name,
+                          text);
+    }
+    QCOMPARE(fileContents(iniFile()), fileContents(theirs));
+}
+
+void TestRegIni::writesIntoTheSectionFound()
+{
+    writeFile(iniFile(), "[highscores]\nnev1=Ann\n[settings]\nsound=1\n");
+    RegIni ini(iniFile());
+    ini.WriteText(HighScoreKey, QStringLiteral("nev2"), QStringLiteral("Bob"));
+    ini.WriteFlag(SettingsKey, QStringLiteral("Sound"), false);
+    QCOMPARE(fileContents(iniFile()),
+             QByteArray("[highscores]\nnev1=Ann\nnev2=Bob\n\n[settings]\nsound=0\n"));
 }
 
 void TestRegIni::firstWriteCreatesFileAndGroup()
@@ -502,11 +595,8 @@ void TestRegIni::unwritableLocation()
     } else if (setup == QLatin1String("file is a folder")) {
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Pairlings.ini")));
     } else {
-        if (geteuid() == 0)
-            QSKIP("Root writes into read-only files and folders; run the tests as an ordinary "
-                  "user to cover this case (fullDiskKeepsWhatIsStored covers a failed write into "
-                  "an existing key for root too)");
-        // The folder stays writable, so Qt itself meets the refusal.
+        // A player who makes the file read-only means to keep it as it is; the folder stays
+        // writable, and root could write the file anyway.
         writeFile(file, Settings + "Sound=1\n");
         QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
     }
@@ -517,6 +607,8 @@ void TestRegIni::unwritableLocation()
     // The game goes on with what the store holds, not with the change that failed.
     QCOMPARE(error, expected);
     QCOMPARE(ini.ReadFlag(SettingsKey, QStringLiteral("Sound"), true), true);
+    if (setup == QLatin1String("read-only file"))
+        QCOMPARE(fileContents(file), Settings + "Sound=1\n");
 }
 
 void TestRegIni::fullDiskKeepsWhatIsStored()
@@ -571,6 +663,9 @@ void TestRegIni::damagedFile_data()
     QTest::newRow("hash comment") << "# our family's scores\n" + readable << true;
     QTest::newRow("semicolon comment") << "; the children's scores\n" + readable << true;
     QTest::newRow("comment after a value") << Scores + "nev1=Ann\npont1=300 ; the best\n" << true;
+    QTest::newRow("a value twice") << readable + "pont2=250\npont2=260\n" << true;
+    QTest::newRow("a section twice, a value in both")
+        << readable + "[Settings]\nSound=1\n[HighScores]\nnev1=Ann\n" << true;
     QTest::newRow("hand-edited but whole")
         << QByteArray("\xef\xbb\xbf[HighScores]\r\n  nev1 = Ann\r\npont1=300\r\n\r\n"
                       "nev2=\"Bob; \\\"the great\\\"\"\r\n[Settings]\r\nSound=1\r\n"
@@ -625,6 +720,99 @@ void TestRegIni::damagedFile()
     QCOMPARE(notices.size(), keepsCopy ? 1 : 0);
 }
 
+void TestRegIni::notAFile_data()
+{
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a device") << "null";
+    QTest::newRow("a link to an endless device") << "zero";
+}
+
+// Whatever stands in the file's place is refused at once: no read waits for a writer or reads
+// without end, and no write puts a file in the place of a device.
+void TestRegIni::notAFile()
+{
+    QFETCH(QString, kind);
+
+    const QString node = m_dir->filePath(kind);
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(mkfifo(QFile::encodeName(node).constData(), 0600), 0);
+    } else {
+        if (geteuid() != 0)
+            QSKIP("Only root can make a device node (mknod); run the tests as root to cover it");
+        const dev_t device = makedev(1, kind == QLatin1String("null") ? 3 : 5);
+        QCOMPARE(mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, device), 0);
+    }
+    const bool linked = kind == QLatin1String("zero");
+    const QString file = linked ? iniFile() : node;
+    if (linked)
+        QVERIFY(QFile::link(node, file));
+
+    RegIni ini(file);
+    QCOMPARE(ini.ReadText(SettingsKey, QStringLiteral("Lastuser"), QStringLiteral("Anonymous")),
+             QStringLiteral("Anonymous"));
+    QCOMPARE(errorOf([&] { ini.WriteFlag(SettingsKey, QStringLiteral("Sound"), false); }),
+             QStringLiteral("Failed to create key ") + SettingsKey);
+    struct stat status {};
+    QCOMPARE(lstat(QFile::encodeName(node).constData(), &status), 0);
+    QVERIFY(linked || kind == QLatin1String("null") ? S_ISCHR(status.st_mode)
+                                                     : S_ISFIFO(status.st_mode));
+    const QStringList left = linked ? QStringList{QStringLiteral("Pairlings.ini"), kind}
+                                    : QStringList{kind};
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                           QDir::NoDotAndDotDot),
+             left);
+}
+
+void TestRegIni::fileTooLarge()
+{
+    // Far larger than any file this game writes, so none of its own: it is not read, and the
+    // first write keeps it as found beside the fresh file it starts.
+    const QByteArray huge =
+        Settings + "Lastuser=Zoe\nPadding=" + QByteArray(IniFile::MaxBytes, 'x') + '\n';
+    writeFile(iniFile(), huge);
+    RegIni ini(iniFile());
+    QStringList notices;
+    ini.setNoticeHandler([&](const QString &notice) { notices << notice; });
+    QCOMPARE(ini.ReadText(SettingsKey, QStringLiteral("Lastuser"), QStringLiteral("Anonymous")),
+             QStringLiteral("Anonymous"));
+
+    ini.WriteFlag(SettingsKey, QStringLiteral("Sound"), false);
+    QCOMPARE(fileContents(iniFile()), QByteArray("[Settings]\nSound=0\n"));
+    QStringList copies = QDir(m_dir->path()).entryList(QDir::Files);
+    copies.removeOne(QStringLiteral("Pairlings.ini"));
+    QCOMPARE(copies.size(), 1);
+    QVERIFY(fileContents(m_dir->filePath(copies.first())) == huge);
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices.first().contains(copies.first()), qPrintable(notices.first()));
+}
+
+void TestRegIni::fullRuntimeFolder()
+{
+    // Small containers and a full tmpfs leave no room in the runtime folder; the store needs
+    // none outside the settings folder.
+    const QString runtime = m_dir->filePath(QStringLiteral("run"));
+    QVERIFY(QDir().mkpath(runtime));
+    const SmallDisk disk(runtime, QStringLiteral("48k"));
+    if (!disk.mounted())
+        QSKIP("A small file system needs root (mount -t tmpfs); run the tests as root to cover "
+              "a full runtime folder");
+    QVERIFY(disk.fill());
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", saved); });
+
+    RegIni ini(iniFile());
+    ini.WriteFlag(SettingsKey, QStringLiteral("Sound"), false);
+    QList<RegIni::NamedText> table;
+    for (int rank = 1; rank <= 10; ++rank)
+        table.append({QStringLiteral("pont%1").arg(rank), QString::number(440 - 40 * rank)});
+    ini.WriteTexts(HighScoreKey, table);
+    QCOMPARE(ini.ReadFlag(SettingsKey, QStringLiteral("Sound"), true), false);
+    QCOMPARE(ini.ReadNumber(HighScoreKey, QStringLiteral("pont10"), 0), 40);
+}
+
 void TestRegIni::lockedStore_data()
 {
     QTest::addColumn<QString>("lock");
@@ -642,7 +830,6 @@ void TestRegIni::lockedStore()
     QFETCH(QString, lock);
     QFETCH(bool, held);
 
-    const testing::Watchdog hang(std::chrono::seconds(30), "lockedStore");
     const QByteArray stored = Settings + "Sound=1\n";
     writeFile(iniFile(), stored);
     const QString lockFile = iniFile() + QStringLiteral(".lock");
@@ -674,21 +861,17 @@ void TestRegIni::lockedStore()
         }
     }
 
+    // A lock that cannot be taken is given up after a bounded wait (how long: bench/), with the
+    // error the player sees and nothing changed; a lock left behind by a dead writer is not one.
     RegIni ini(iniFile());
-    QElapsedTimer clock;
-    clock.start();
     const QString error =
         errorOf([&] { ini.WriteFlag(SettingsKey, QStringLiteral("Sound"), false); });
-    const qint64 took = clock.elapsed();
     if (!held) {
         QCOMPARE(error, QString());
-        QVERIFY2(took < 1500, qPrintable(QString::number(took)));
         QCOMPARE(ini.ReadFlag(SettingsKey, QStringLiteral("Sound"), true), false);
         return;
     }
-    // Given up after about two seconds, with the error the player sees, and nothing changed.
     QCOMPARE(error, QStringLiteral("Failed to set data for 'Sound'"));
-    QVERIFY2(took >= 1500 && took < 6000, qPrintable(QString::number(took)));
     QCOMPARE(fileContents(iniFile()), stored);
 
     // Once the lock is free, writes go through again.

@@ -7,9 +7,9 @@
 // The files come from a fixed seed, so a failure replays. PAIRLINGS_STOREFUZZ_SEED tries another
 // seed and PAIRLINGS_STOREFUZZ_CASES sets how many files; a failing file is kept in the test's
 // home as storefuzz-failed.ini.
-#include "store/platformerror.h"
+#include "game/platformerror.h"
 #include "store/regini.h"
-#include "store/settings.h"
+#include "game/settings.h"
 #include "tests/support/helpers.h"
 #include "tests/support/virtualworld.h"
 #include "tests/support/watchdog.h"
@@ -28,7 +28,7 @@
 #include <iterator>
 #include <optional>
 
-using store::PlatformError;
+using game::PlatformError;
 using store::RegIni;
 
 namespace {
@@ -38,7 +38,7 @@ struct Value {
     QString group;
     QString name;
     QString text;
-    QString key() const { return group == u"Settings" ? store::SettingsKey : store::HighScoreKey; }
+    QString key() const { return group == u"Settings" ? game::SettingsKey : game::HighScoreKey; }
     QString path() const { return group + u'/' + name; }
 };
 
@@ -131,11 +131,19 @@ struct Stored {
 Stored storedIn(const QString &file, const Value &v)
 {
     const QSettings settings(file, QSettings::IniFormat);
-    // A lookup alone can miss a key whose section Qt has not parsed yet; this parses them all.
-    settings.allKeys();
-    if (!settings.contains(v.path()))
-        return {};
-    const QVariant value = settings.value(v.path());
+    // Names match without case, as in the registry: the key spelled as asked, or else the first
+    // spelling in order. Listing the keys also parses every section, which a lookup alone may not.
+    const QStringList keys = settings.allKeys();
+    QString key = v.path();
+    if (!keys.contains(key)) {
+        const auto spelled = std::find_if(keys.begin(), keys.end(), [&](const QString &k) {
+            return k.compare(v.path(), Qt::CaseInsensitive) == 0;
+        });
+        if (spelled == keys.end())
+            return {};
+        key = *spelled;
+    }
+    const QVariant value = settings.value(key);
     const bool text = value.metaType().id() == QMetaType::QString;
     Stored stored{true, text, text ? value.toString() : QString(), std::nullopt};
     if (value.metaType().id() == QMetaType::QStringList)
@@ -502,7 +510,7 @@ QString checkStartUp(const QByteArray &contents, const QList<Value> &values)
     }
     bool soundOn = true;
     try {
-        soundOn = ini.ReadFlag(store::SettingsKey, QStringLiteral("Sound"), true);
+        soundOn = ini.ReadFlag(game::SettingsKey, QStringLiteral("Sound"), true);
     } catch (const PlatformError &error) {
         unreadable << error.message();
     }

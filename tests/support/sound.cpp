@@ -1,14 +1,14 @@
 // Sound outputs for tests.
 #include "tests/support/sound.h"
 
-#include "store/platformerror.h"
+#include "game/platformerror.h"
 
 namespace testing {
 
 void RecordingSound::PlayWave(int sound)
 {
     if (refuse)
-        throw store::PlatformError(QStringLiteral("Cannot play the sound"));
+        throw game::PlatformError(QStringLiteral("Cannot play the sound"));
     played.append(sound);
 }
 

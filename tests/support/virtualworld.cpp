@@ -1,6 +1,8 @@
 // The rules' services in virtual time.
 #include "tests/support/virtualworld.h"
 
+#include "store/regini.h"
+
 namespace testing {
 
 VirtualWorld::VirtualWorld()

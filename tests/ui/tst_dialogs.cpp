@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QWindow>
 
@@ -579,6 +580,26 @@ void TestDialogs::nameBoxLimitsTypingOnly_data()
     QTest::newRow("below fifteen again it can grow")
         << twenty << 8 << "XYZ"
         << "" << twenty.left(12) + QStringLiteral("XYZ");
+
+    // Characters as a person counts them: never half an emoji, never a letter without its marks.
+    const QString unicorn = QStringLiteral("\U0001F984");
+    QTest::newRow("emoji typed as the fifteenth")
+        << "abcdefghijklm" << 0 << QStringLiteral("n") + unicorn << "" << "abcdefghijklmn" + unicorn;
+    QTest::newRow("emoji typed past the limit") << "abcdefghijklmno" << 0 << unicorn << ""
+                                                << "abcdefghijklmno";
+    QTest::newRow("emoji pasted at the limit")
+        << "abcdefghijklmn" << 0 << "" << unicorn + unicorn << "abcdefghijklmn" + unicorn;
+    const QString family = QStringLiteral("\U0001F469\u200D\U0001F467\u200D\U0001F466");
+    QTest::newRow("emoji sequence pasted at the limit")
+        << "abcdefghijklm" << 0 << "" << family + family + family << "abcdefghijklm" + family + family;
+    QTest::newRow("combining marks pasted")
+        << "Anonymous" << 0 << "" << QStringLiteral("Zoe\u0308A\u030AXYZ")
+        << QStringLiteral("AnonymousZoe\u0308A\u030AXY");
+    QTest::newRow("combining mark typed at the limit")
+        << "ABCDEFGHIJKLMNO" << 0 << QStringLiteral("\u0301") << ""
+        << QStringLiteral("ABCDEFGHIJKLMNO\u0301");
+    QTest::newRow("pasted line breaks and control characters")
+        << "Ann" << 0 << "" << QStringLiteral("Bob\nCarl\r\n\tD\x01\x7f\u2028E\u0085F") << "AnnBobCarlDEF";
 }
 
 void TestDialogs::nameBoxLimitsTypingOnly()
@@ -595,7 +616,11 @@ void TestDialogs::nameBoxLimitsTypingOnly()
     form4.Edit1->end(false);
     for (int i = 0; i < backspaces; ++i)
         QTest::keyClick(form4.Edit1, Qt::Key_Backspace);
-    QTest::keyClicks(form4.Edit1, typed);
+    // One key a character, as a keyboard or an input method sends it.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, typed);
+    for (qsizetype from = 0, to = 0; (to = characters.toNextBoundary()) != -1; from = to)
+        QTest::sendKeyEvent(QTest::Click, form4.Edit1, Qt::Key_unknown, typed.mid(from, to - from),
+                            Qt::NoModifier);
     if (!pasted.isEmpty()) {
         QApplication::clipboard()->setText(pasted);
         QTest::keyClick(form4.Edit1, Qt::Key_V, Qt::ControlModifier);

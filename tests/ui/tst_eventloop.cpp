@@ -185,7 +185,7 @@ void TestEventLoop::errorsInAHandlerAreShownAndTheProgramGoesOn()
     });
     bool after = false;
     loop.guarded(
-        [] { throw store::PlatformError(QStringLiteral("Failed to set data for 'pont1'")); });
+        [] { throw game::PlatformError(QStringLiteral("Failed to set data for 'pont1'")); });
     after = true;
     QCOMPARE(shown, QStringLiteral("Pairlings|Failed to set data for 'pont1'"));
     QVERIFY(after);

@@ -3,7 +3,7 @@
 // addresses reach the desktop.
 #include "assets/catalogue.h"
 #include "store/regini.h"
-#include "store/settings.h"
+#include "game/settings.h"
 #include "tests/support/dialogscript.h"
 #include "tests/support/offscreen.h"
 #include "tests/support/programharness.h"
@@ -692,7 +692,7 @@ void TestSidePanel::homePageAddress()
     QFETCH(QString, setting);
     QFETCH(QString, opened);
     if (stored)
-        store::RegIni().WriteText(store::SettingsKey, QStringLiteral("Homepage"), setting);
+        store::RegIni().WriteText(game::SettingsKey, QStringLiteral("Homepage"), setting);
     Program p;
     testing::DialogScript script;
     QVERIFY(QTest::qWaitForWindowExposed(p.form1));
@@ -710,7 +710,7 @@ void TestSidePanel::homePageAddress()
     QCOMPARE(script.unexpected, 0);
     QVERIFY(p.ui.timer().isOn());
     // The program never writes the setting.
-    QCOMPARE(store::RegIni().ReadText(store::SettingsKey, QStringLiteral("Homepage"),
+    QCOMPARE(store::RegIni().ReadText(game::SettingsKey, QStringLiteral("Homepage"),
                                       QStringLiteral("-")),
              stored ? setting : QStringLiteral("-"));
 }

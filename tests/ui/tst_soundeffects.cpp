@@ -822,7 +822,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             try {
                 effects.PlayWave(i);
-            } catch (const store::PlatformError &e) {
+            } catch (const game::PlatformError &e) {
                 QFAIL(qPrintable(e.message()));
             }
         }

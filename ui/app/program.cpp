@@ -2,8 +2,8 @@
 #include "ui/app/program.h"
 
 #include "assets/catalogue.h"
-#include "store/platformerror.h"
-#include "store/settings.h"
+#include "game/platformerror.h"
+#include "game/settings.h"
 #include "ui/controls/skin.h"
 #include "ui/platform/firstframe.h"
 #include "ui/platform/soundeffects.h"
@@ -68,9 +68,9 @@ void DesktopActions::openHomePage()
 {
     QString stored;
     try {
-        using store::settings::Homepage;
+        using game::settings::Homepage;
         stored = m_openStore()->ReadText(Homepage.key, Homepage.name, Homepage.defaultValue);
-    } catch (const store::PlatformError &) {
+    } catch (const game::PlatformError &) {
         // A value that is not text is no address; the visit is quietly skipped like any other
         // address that cannot be opened, and the pause that follows still comes.
         return;

@@ -5,38 +5,77 @@
 
 #include <QFocusEvent>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QValidator>
 
 #include <algorithm>
 
 namespace ui {
 
-// Judges every change against the text before it: a change may make the text as long as the
-// limit, or as long as it already was, never longer. What overflows is cut from the end of what
-// was just put in, as the platform's edit boxes do with a paste.
+namespace {
+
+// The characters a person counts: a letter with its combining marks, an emoji with its joiners
+// and modifiers, each is one.
+qsizetype characterCount(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() != -1)
+        ++count;
+    return count;
+}
+
+// Control characters and line breaks have no place in a name: drawn in the high-score table they
+// run over the next row.
+bool isNameCharacter(QChar c)
+{
+    return c.category() != QChar::Other_Control && c.category() != QChar::Separator_Line &&
+           c.category() != QChar::Separator_Paragraph;
+}
+
+} // namespace
+
+// Judges every change against the text before it: a change may make the text as many characters
+// long as the limit, or as long as it already was, never longer. What overflows is cut from the
+// end of what was just put in, as the platform's edit boxes do with a paste, and never inside a
+// character.
 class TypingLimit : public QValidator {
 public:
     TypingLimit(QObject *parent, int limit) : QValidator(parent), m_limit(limit) {}
 
-    void setLengthBefore(qsizetype length) { m_lengthBefore = length; }
+    void setTextBefore(const QString &text) { m_countBefore = characterCount(text); }
 
     State validate(QString &input, int &pos) const override
     {
-        const qsizetype allowed = std::max<qsizetype>(m_limit, m_lengthBefore);
-        const qsizetype excess = input.size() - allowed;
+        for (qsizetype i = input.size() - 1; i >= 0; --i) {
+            if (!isNameCharacter(input[i])) {
+                input.remove(i, 1);
+                pos -= i < pos ? 1 : 0;
+            }
+        }
+        const qsizetype count = characterCount(input);
+        const qsizetype excess = count - std::max<qsizetype>(m_limit, m_countBefore);
         if (excess <= 0)
             return Acceptable;
         // A key typed at the limit is simply refused, which keeps the undo history.
-        if (excess > pos || (excess == 1 && input.size() == m_lengthBefore + 1))
+        if (excess == 1 && count == m_countBefore + 1)
             return Invalid;
-        input.remove(pos - excess, excess);
-        pos -= int(excess);
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, input);
+        finder.setPosition(pos);
+        qsizetype from = pos;
+        for (qsizetype cut = 0; cut < excess; ++cut) {
+            from = finder.toPreviousBoundary();
+            if (from < 0)
+                return Invalid;
+        }
+        input.remove(from, pos - from);
+        pos = int(from);
         return Acceptable;
     }
 
 private:
     int m_limit;
-    qsizetype m_lengthBefore = 0;
+    qsizetype m_countBefore = 0;
 };
 
 NameEdit::NameEdit(QWidget *parent, const QString &name, QRect geometry, int typingLimit)
@@ -47,12 +86,12 @@ NameEdit::NameEdit(QWidget *parent, const QString &name, QRect geometry, int typ
     setValidator(m_limit);
     // The validator runs before the text changes, so it still knows the length before the edit.
     connect(this, &QLineEdit::textChanged, this,
-            [this](const QString &text) { m_limit->setLengthBefore(text.size()); });
+            [this](const QString &text) { m_limit->setTextBefore(text); });
 }
 
 void NameEdit::showText(const QString &text)
 {
-    m_limit->setLengthBefore(text.size());
+    m_limit->setTextBefore(text);
     setText(text);
 }
 

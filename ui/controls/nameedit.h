@@ -1,7 +1,8 @@
-// A one-line edit box with a limit on typing only: the player cannot type, paste or drop the
-// text beyond the limit, but a longer text that the program puts in is shown whole and can be
-// shortened. Its whole text is selected when the focus arrives from the keyboard or with the
-// window, so that typing replaces it.
+// A one-line edit box for a name, with a limit on typing only: the player cannot type, paste or
+// drop the text beyond the limit (counted in characters as a person counts them) nor put in
+// control characters or line breaks, but a longer text that the program puts in is shown whole
+// and can be shortened. Its whole text is selected when the focus arrives from the keyboard or with
+// the window, so that typing replaces it.
 #pragma once
 
 #include <QLineEdit>

@@ -161,7 +161,7 @@ void EventLoop::guarded(const std::function<void()> &handler)
 {
     try {
         handler();
-    } catch (const store::PlatformError &error) {
+    } catch (const game::PlatformError &error) {
         reportError(error.message());
     } catch (const std::exception &error) {
         reportError(QString::fromUtf8(error.what()));

@@ -1,5 +1,5 @@
 // The maker's home page: the check that lets only a web address through to the desktop's browser.
-// The setting that holds the address is store::settings::Homepage.
+// The setting that holds the address is game::settings::Homepage.
 #pragma once
 
 #include <QString>

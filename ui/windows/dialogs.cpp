@@ -2,7 +2,7 @@
 #include "ui/windows/dialogs.h"
 
 #include "assets/catalogue.h"
-#include "store/settings.h"
+#include "game/settings.h"
 #include "ui/controls/focusring.h"
 #include "ui/controls/fonts.h"
 #include "ui/controls/nameedit.h"
@@ -23,7 +23,7 @@
 
 namespace ui {
 
-using store::settings::HighScoreRanks;
+using game::settings::HighScoreRanks;
 
 namespace {
 
@@ -230,7 +230,7 @@ TForm3::TForm3(QWidget *mainWindow, const assets::Catalogue &catalogue)
     const QFont nameFont = fonts::withFallbacks(fonts::messageFont());
     for (int k = 1; k <= HighScoreRanks; ++k)
         tableLabel(QStringLiteral("name%1").arg(k), {NameLeft, row(k), 129, 16},
-                   store::settings::DefaultHighScoreName, nameFont);
+                   game::settings::DefaultHighScoreName, nameFont);
     for (int k = 1; k <= HighScoreRanks; ++k)
         tableLabel(QStringLiteral("RxLabel%1").arg(k), {48, row(k), k == 10 ? 20 : 13, 16},
                    QStringLiteral("%1.").arg(k), fonts::messageFont());
@@ -285,7 +285,7 @@ TForm4::TForm4(QWidget *mainWindow, const assets::Catalogue &catalogue)
     QPalette green = Edit1->palette();
     green.setColor(QPalette::Text, fonts::editColour);
     Edit1->setPalette(green);
-    setName(store::settings::Lastuser.defaultValue);
+    setName(game::settings::Lastuser.defaultValue);
     Button1 = addButton(QStringLiteral("Button1"), tr("OK"), {112, 138, 75, 25});
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     setTabOrder(Edit1, Button1);
@@ -305,7 +305,7 @@ void TForm4::setName(const QString &name)
 {
     // The name the game offers when nobody has entered one yet is offered in the player's
     // language; whatever the box holds when the player confirms is the name entered.
-    Edit1->showText(name == store::settings::Lastuser.defaultValue ? tr("Anonymous") : name);
+    Edit1->showText(name == game::settings::Lastuser.defaultValue ? tr("Anonymous") : name);
 }
 
 QString TForm4::name() const

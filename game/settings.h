@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace store {
+namespace game {
 
 inline const QString HighScoreKey = QStringLiteral("Software\\Quillbrook\\Pairlings\\HighScores");
 inline const QString SettingsKey = QStringLiteral("Software\\Quillbrook\\Pairlings\\Settings");
@@ -49,4 +49,4 @@ constexpr int defaultHighScore(int rank)
 
 } // namespace settings
 
-} // namespace store
+} // namespace game
