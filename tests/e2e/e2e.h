@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -19,6 +18,9 @@
 #include <QTest>
 #include <QWidget>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -35,20 +37,31 @@ inline QString run(const QString &program, const QStringList &args)
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
-// The whole screen. A test with a window system of its own reads the root window through its own
-// connection (a few milliseconds, the same pixels); one without (it runs X servers of its own)
-// asks ImageMagick on the display its environment names.
+// The whole screen of the X server the environment names (DISPLAY), read straight from its root
+// window: a few milliseconds, the same pixels ImageMagick's import gives (ten times slower, too
+// slow to catch a hint that shows for two seconds on a busy machine).
 inline QImage screenshot()
 {
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) &&
-        QGuiApplication::platformName() == u"xcb") {
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            return screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    xcb_connection_t *x = xcb_connect(nullptr, nullptr);
+    QImage shot;
+    if (xcb_connection_has_error(x) == 0) {
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+        xcb_get_image_reply_t *image = xcb_get_image_reply(
+            x,
+            xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
+                          screen->width_in_pixels, screen->height_in_pixels, ~0u),
+            nullptr);
+        // A 24-bit root is stored as 32-bit pixels, blue first: Qt's RGB32 on this machine.
+        if (image && screen->root_depth == 24 &&
+            xcb_get_image_data_length(image) ==
+                4 * int(screen->width_in_pixels) * int(screen->height_in_pixels))
+            shot = QImage(xcb_get_image_data(image), screen->width_in_pixels,
+                          screen->height_in_pixels, QImage::Format_RGB32)
+                       .copy();
+        free(image);
     }
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("shot.png"));
-    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
-    return QImage(file).convertToFormat(QImage::Format_RGB32);
+    xcb_disconnect(x);
+    return shot;
 }
 
 // Takes screenshots until `seen` accepts one; false if it accepted none within `timeout` ms.

@@ -117,6 +117,24 @@ int keyTinted(const QImage &shot)
     return n;
 }
 
+// At twice the size, the last card's back shows its larger rendition device pixel for device
+// pixel (its key pixels anything but the key): the board is drawn.
+bool boardDrawnTwice(const QImage &shot)
+{
+    const QImage back = assets::Catalogue::image(QStringLiteral("hatlapok"), 2, 2);
+    const QRgb key = assets::keyColour(back) & 0xffffff;
+    const QPoint at =
+        (QPoint((1280 - 760) / 2, (1024 - 564) / 2) + QPoint(14 + 78 * 7, 14 + 90 * 5)) * 2;
+    for (int y = 0; y < back.height(); ++y)
+        for (int x = 0; x < back.width(); ++x) {
+            const QRgb want = back.pixel(x, y) & 0xffffff;
+            const QRgb got = shot.pixel(at + QPoint(x, y)) & 0xffffff;
+            if (want == key ? got == key : got != want)
+                return false;
+        }
+    return true;
+}
+
 const QList<QPoint> DigitPlaces = {{668, 145}, {693, 145}, {718, 145},
                                    {668, 229}, {693, 229}, {718, 229}};
 
@@ -154,16 +172,15 @@ void TestScaled::twiceTheSizeDrawsTheLargerRenditions()
 
     // Compares a picture's larger rendition with the screen, device pixel for device pixel; its
     // key pixels must show what lies behind, never the key.
-    auto showsOneToOne = [&](const QImage &picture, QPoint logical, bool keyed, bool quiet) {
+    auto showsOneToOne = [&](const QImage &picture, QPoint logical, bool keyed) {
         const QRgb key = assets::keyColour(picture) & 0xffffff;
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x) {
                 const QRgb want = picture.pixel(x, y) & 0xffffff;
                 const QRgb got = screenAt(logical * 2 + QPoint(x, y));
                 if (keyed && want == key ? got == key : got != want) {
-                    if (!quiet)
-                        qWarning("at %d, %d of the picture at %d, %d: %06x, not %06x", x, y,
-                                 logical.x(), logical.y(), got, want);
+                    qWarning("at %d, %d of the picture at %d, %d: %06x, not %06x", x, y,
+                             logical.x(), logical.y(), got, want);
                     return false;
                 }
             }
@@ -173,20 +190,16 @@ void TestScaled::twiceTheSizeDrawsTheLargerRenditions()
     const QImage back = assets::Catalogue::image(QStringLiteral("hatlapok"), 2, 2);
     QCOMPARE(back.size(), QSize(148, 172));
     // Drawn once the last card's back shows.
-    e2e::waitForScreen("the board at twice the size", [&](const QImage &s) {
-        shot = s;
-        return showsOneToOne(back, QPoint(14 + 78 * 7, 14 + 90 * 5), true, true);
-    });
+    e2e::waitForScreen("the board at twice the size", boardDrawnTwice, &shot);
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 8; ++c)
-            QVERIFY(showsOneToOne(back, QPoint(14 + 78 * c, 14 + 90 * r), true, false));
+            QVERIFY(showsOneToOne(back, QPoint(14 + 78 * c, 14 + 90 * r), true));
 
     // The panel's painted title and captions, down to the bonus slots.
     const QImage skin = assets::Catalogue::skinImage(QStringLiteral("form1"), 2);
     QCOMPARE(skin.size(), QSize(1520, 1128));
     QVERIFY(
-        showsOneToOne(skin.copy(QRect(640 * 2, 38 * 2, 116 * 2, 100 * 2)), QPoint(640, 38), false,
-                      false));
+        showsOneToOne(skin.copy(QRect(640 * 2, 38 * 2, 116 * 2, 100 * 2)), QPoint(640, 38), false));
 
     // Each counter place shows one of the larger digits exactly: the score 000 and the bonus
     // counting down from 300.
@@ -316,6 +329,8 @@ void TestScaled::hintShadowAtTheScreensResolution()
     program.setEnvironment(QStringLiteral("DISPLAY"), screen.display());
     program.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
     QVERIFY(program.startMapped());
+    // A player's pointer comes to a window that is drawn.
+    QVERIFY(e2e::waitForScreen("the board at twice the size", boardDrawnTwice));
     // The pointer comes to rest on the New game button; its hint stands below and right of it.
     const QPoint pointer = (QPoint(260, 230) + QPoint(675, 307)) * 2;
     e2e::run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"),
