@@ -17,12 +17,14 @@ namespace ui {
 
 namespace {
 
+// Copies of the context's strings: they may live in a plugin that is gone by the time the
+// message is handed on.
 struct HeldMessage {
     QtMsgType type;
-    const char *file;
+    QByteArray file;
     int line;
-    const char *function;
-    const char *category;
+    QByteArray function;
+    QByteArray category;
     QString text;
 };
 
@@ -53,8 +55,8 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
         // Nothing else runs: Qt is in the middle of its set-up, and would only abort.
         std::_Exit(1);
     }
-    // The context's strings are the program's own literals, which stay valid.
-    held.append({type, context.file, context.line, context.function, context.category, text});
+    held.append({type, QByteArray(context.file), context.line, QByteArray(context.function),
+                 QByteArray(context.category), text});
 }
 
 } // namespace
@@ -96,7 +98,10 @@ bool PlatformOpening::opened()
         }
     }
     for (const HeldMessage &m : std::as_const(messages)) {
-        const QMessageLogContext context(m.file, m.line, m.function, m.category);
+        auto text = [](const QByteArray &copy) {
+            return copy.isNull() ? nullptr : copy.constData();
+        };
+        const QMessageLogContext context(text(m.file), m.line, text(m.function), text(m.category));
         qt_message_output(m.type, context, m.text);
     }
     return true;
