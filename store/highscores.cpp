@@ -26,51 +26,35 @@ HighScoreList::HighScoreList()
 void HighScoreList::LoadHighScores(const game::SettingsStore &ini,
                                    const std::function<void(const game::PlatformError &)> &onError)
 {
+    // The rest of the game counts on ten records: a rank not read keeps its default.
     QList<TRekord> loaded;
+    for (int rank = 1; rank <= HighScoreRanks; ++rank)
+        loaded.append(TRekord{DefaultHighScoreName, defaultHighScore(rank)});
+    m_stored.reset();
+    const auto sorted = qScopeGuard([&] {
+        m_records = loaded;
+        SortHighScores();
+    });
     for (int rank = 1; rank <= HighScoreRanks; ++rank) {
-        qint32 score = defaultHighScore(rank);
-        QString name = DefaultHighScoreName;
+        TRekord record = loaded[rank - 1];
         try {
-            score = ini.ReadNumber(HighScoreKey, highScoreScore(rank), defaultHighScore(rank));
+            record.Score = ini.ReadNumber(HighScoreKey, highScoreScore(rank), record.Score);
         } catch (const game::PlatformError &error) {
             onError(error);
         }
         try {
-            name = ini.ReadText(HighScoreKey, highScoreName(rank), DefaultHighScoreName);
+            record.Name = ini.ReadText(HighScoreKey, highScoreName(rank), record.Name);
         } catch (const game::PlatformError &error) {
             onError(error);
         }
-        loaded.append(TRekord{name, score});
+        loaded[rank - 1] = record; // an error that ends the load leaves the rank's defaults
     }
-    m_records = loaded;
     m_stored = loaded;
-    SortHighScores();
 }
 
 void HighScoreList::LoadHighScores(const game::SettingsStore &ini)
 {
-    QList<TRekord> loaded;
-    // Until a load has read the whole table, what the store holds is not known.
-    m_stored.reset();
-    try {
-        for (int rank = 1; rank <= HighScoreRanks; ++rank) {
-            const qint32 score =
-                ini.ReadNumber(HighScoreKey, highScoreScore(rank), defaultHighScore(rank));
-            const QString name =
-                ini.ReadText(HighScoreKey, highScoreName(rank), DefaultHighScoreName);
-            loaded.append(TRekord{name, score});
-        }
-    } catch (const game::PlatformError &) {
-        // The rest of the game counts on ten records; the ranks not read keep their defaults.
-        for (auto rank = int(loaded.size()) + 1; rank <= HighScoreRanks; ++rank)
-            loaded.append(TRekord{DefaultHighScoreName, defaultHighScore(rank)});
-        m_records = loaded;
-        SortHighScores();
-        throw;
-    }
-    m_records = loaded;
-    m_stored = loaded;
-    SortHighScores();
+    LoadHighScores(ini, [](const game::PlatformError &error) { throw error; });
 }
 
 QList<TRekord> HighScoreList::storedRecords(const game::SettingsStore &ini)

@@ -394,11 +394,7 @@ namespace {
 
 std::filesystem::path nativePath(const QString &name)
 {
-#ifdef Q_OS_WIN
-    return std::filesystem::path(name.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(name).toStdString());
-#endif
+    return std::filesystem::path(name.toStdU16String());
 }
 
 // Keeps the file as it is beside it, under a name that says what it is: a second name for the
@@ -464,22 +460,24 @@ IniFile::Contents IniFile::read() const
     // Opened without waiting (a FIFO would wait for a writer), then judged by what it is.
     const int fd =
         ::open(QFile::encodeName(m_fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const bool absent = fd < 0 && errno == ENOENT;
     struct stat status {};
-    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        contents.state = fd < 0 && errno == ENOENT ? State::Absent : State::Refused;
-        if (fd >= 0)
-            ::close(fd);
+    const bool regular = fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                         file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    if (regular && status.st_size > MaxBytes) {
+        contents.state = State::TooLarge; // known without reading it
         return contents;
     }
+    if (fd >= 0 && !regular)
+        ::close(fd);
 #else
-    if (!QFileInfo::exists(m_fileName))
-        return contents;
-    if (!QFileInfo(m_fileName).isFile() || !file.open(QIODevice::ReadOnly)) {
-        contents.state = State::Refused;
+    const bool absent = !QFileInfo::exists(m_fileName);
+    const bool regular = QFileInfo(m_fileName).isFile() && file.open(QIODevice::ReadOnly);
+#endif
+    if (!regular) {
+        contents.state = absent ? State::Absent : State::Refused;
         return contents;
     }
-#endif
     contents.bytes = file.read(MaxBytes + 1);
     contents.state = file.error() != QFileDevice::NoError ? State::Refused
                      : contents.bytes.size() > MaxBytes   ? State::TooLarge
