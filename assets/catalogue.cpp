@@ -160,7 +160,8 @@ QString languageFolder(const QString &list, const Deck &deck)
 // A window's skin in the language, where the language paints the skin's texts its own way.
 QString skinStem(const QString &form, const Deck &deck)
 {
-    const QString own = QStringLiteral(":/assets/%1/%2").arg(languageFolder(QStringLiteral("skins"), deck), form);
+    const QString own =
+        QStringLiteral(":/assets/%1/%2").arg(languageFolder(QStringLiteral("skins"), deck), form);
     return QFile::exists(renditionPath(own, 1)) ? own : QStringLiteral(":/assets/skins/") + form;
 }
 

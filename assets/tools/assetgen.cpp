@@ -603,8 +603,7 @@ QString language(const cataloguefile::Deck &deck)
 }
 
 // A deck's faces: the English faces' size, frame and colours, the deck's animals and names.
-std::vector<Entry> deckEntries(const std::vector<Entry> &catalogue,
-                               const cataloguefile::Deck &deck)
+std::vector<Entry> deckEntries(const std::vector<Entry> &catalogue, const cataloguefile::Deck &deck)
 {
     const auto english = std::find_if(catalogue.begin(), catalogue.end(), [](const Entry &e) {
         return e.list == QLatin1String("kepek");
@@ -765,8 +764,8 @@ bool paintsTexts(const Entry &e)
 
 // A language's skins: those that paint texts, drawn from their localised drawings, which
 // `writeLocalisedSkins` puts in the output folder.
-std::vector<Entry> skinEntries(const std::vector<Entry> &catalogue,
-                               const cataloguefile::Deck &deck, const QString &outDir)
+std::vector<Entry> skinEntries(const std::vector<Entry> &catalogue, const cataloguefile::Deck &deck,
+                               const QString &outDir)
 {
     std::vector<Entry> skins;
     for (const Entry &e : catalogue) {
@@ -774,8 +773,8 @@ std::vector<Entry> skinEntries(const std::vector<Entry> &catalogue,
             continue;
         Entry skin = e;
         skin.list = QStringLiteral("skins/") + language(deck);
-        skin.source = QDir(outDir).absoluteFilePath(QStringLiteral("svg/%1/%2")
-                                                        .arg(language(deck), QFileInfo(e.source).fileName()));
+        skin.source = QDir(outDir).absoluteFilePath(
+            QStringLiteral("svg/%1/%2").arg(language(deck), QFileInfo(e.source).fileName()));
         skins.push_back(skin);
     }
     return skins;
@@ -892,8 +891,9 @@ QByteArray listNamespaces(const cataloguefile::Catalogue &catalogue)
         for (const cataloguefile::Sound &s : catalogue.sounds)
             if (std::string(list) == "hangok")
                 add(s.index, s.name);
-        out += "\nnamespace " + QByteArray(list) + " {\ninline constexpr int Count = " +
-               QByteArray::number(count) + ";\n" + names + "} // namespace " + list + "\n";
+        out += "\nnamespace " + QByteArray(list) +
+               " {\ninline constexpr int Count = " + QByteArray::number(count) + ";\n" + names +
+               "} // namespace " + list + "\n";
     }
     return out;
 }
@@ -901,8 +901,9 @@ QByteArray listNamespaces(const cataloguefile::Catalogue &catalogue)
 QByteArray deckTable(const std::vector<cataloguefile::Deck> &decks)
 {
     QByteArray out =
-        "\n// Every deck, English first: its language's code, its alphabet's letters (UTF-8, split by\n"
-        "// spaces) and each face's painted name (UTF-8) with how many of its bytes are its initial.\n"
+        "\n// Every deck, English first: its language's code, its alphabet's letters (UTF-8,\n"
+        "// split by spaces) and each face's painted name (UTF-8) with how many of its bytes\n"
+        "// are its initial.\n"
         "struct DeckFace {\n    const char *name;\n    int initial;\n};\n"
         "struct Deck {\n    const char *language;\n    const char *alphabet;\n"
         "    DeckFace faces[kepek::Count];\n};\n"
@@ -936,17 +937,16 @@ int index(const QString &cataloguePath, const QString &decksDir, const QString &
         "// edit those, not this.\n#pragma once\n\nnamespace assets {\n" +
         listNamespaces(catalogue) +
         "\n// The windows' skins, by the name of their window.\n"
-        "inline constexpr const char *SkinNames[] = {" + skins + "};\n" +
-        deckTable(readDecks(catalogue, decksDir)) + "\n} // namespace assets\n";
+        "inline constexpr const char *SkinNames[] = {" +
+        skins + "};\n" + deckTable(readDecks(catalogue, decksDir)) + "\n} // namespace assets\n";
     writeIfChanged(headerPath, header);
     return 0;
 }
 
 // What a render read, for the build to know when to render again: a make-style dependency
 // file whose target is the stamp the render leaves.
-void writeDependencies(const QString &outDir, const QString &cataloguePath,
-                       const QString &decksDir, const QString &artDir,
-                       const std::vector<Entry> &entries)
+void writeDependencies(const QString &outDir, const QString &cataloguePath, const QString &decksDir,
+                       const QString &artDir, const std::vector<Entry> &entries)
 {
     QStringList inputs{QFileInfo(cataloguePath).absoluteFilePath()};
     for (const QString &table : QDir(decksDir).entryList({QStringLiteral("*.txt")}, QDir::Files))
@@ -955,8 +955,11 @@ void writeDependencies(const QString &outDir, const QString &cataloguePath,
         if (!e.list.startsWith(QLatin1String("skins/")))
             inputs << QFileInfo(sourcePath(e, artDir)).absoluteFilePath();
     inputs.removeDuplicates();
-    auto escaped = [](QString path) { return path.replace(QLatin1Char(' '), QLatin1String("\\ ")); };
-    QByteArray depfile = escaped(QDir(outDir).absoluteFilePath(QStringLiteral("render.stamp"))).toUtf8() + ":";
+    auto escaped = [](QString path) {
+        return path.replace(QLatin1Char(' '), QLatin1String("\\ "));
+    };
+    QByteArray depfile =
+        escaped(QDir(outDir).absoluteFilePath(QStringLiteral("render.stamp"))).toUtf8() + ":";
     for (const QString &input : inputs)
         depfile += " \\\n  " + escaped(input).toUtf8();
     writeFile(outDir + QStringLiteral("/render.d"), depfile + "\n");

@@ -80,11 +80,13 @@ void checkNumbered(const std::string &path, const Line &line, std::map<std::stri
     if (!NumberedLists.count(list))
         return;
     if (number(path, line, index) != counts[list])
-        fail(path, line, list + " " + index +
-                             " out of turn; the items of a list are numbered from 0 without gaps");
+        fail(path, line,
+             list + " " + index +
+                 " out of turn; the items of a list are numbered from 0 without gaps");
     ++counts[list];
     if (!name.empty() && list != "kepek" && !isCodeName(name))
-        fail(path, line, "'" + name + "' is no name for the code (a capital, then letters and digits)");
+        fail(path, line,
+             "'" + name + "' is no name for the code (a capital, then letters and digits)");
     if (list == "kepek" && !isCodeName(name))
         fail(path, line, "a card face needs a name for the code: '" + name + "'");
 }
@@ -106,10 +108,18 @@ Catalogue readCatalogue(const std::string &path)
             catalogue.sounds.push_back({f[1], f[3], f[4]});
         } else {
             if (f.size() < 8)
-                fail(path, line, "a picture is 'list index width height key behind kind source "
-                                 "[name]'");
-            Picture p{f[0], f[1], number(path, line, f[2]), number(path, line, f[3]),
-                      f[4],  f[5],  f[6], f[7], line.from(8)};
+                fail(path, line,
+                     "a picture is 'list index width height key behind kind source "
+                     "[name]'");
+            Picture p{f[0],
+                      f[1],
+                      number(path, line, f[2]),
+                      number(path, line, f[3]),
+                      f[4],
+                      f[5],
+                      f[6],
+                      f[7],
+                      line.from(8)};
             checkNumbered(path, line, counts, p.list, p.index, p.name);
             catalogue.pictures.push_back(std::move(p));
         }
@@ -137,12 +147,15 @@ Deck readDeck(const std::string &path)
             const std::string name = line.from(3);
             const std::size_t initial = initialLength(name, deck.alphabet);
             if (initial == 0)
-                fail(path, line, "'" + name + "' begins with no letter of the alphabet line "
-                                              "above it");
+                fail(path, line,
+                     "'" + name +
+                         "' begins with no letter of the alphabet line "
+                         "above it");
             deck.faces.push_back({index, f[2], name, initial});
         } else {
-            fail(path, line, "a deck line is 'alphabet letters...', 'caption key text' or "
-                             "'kepek index picture name'");
+            fail(path, line,
+                 "a deck line is 'alphabet letters...', 'caption key text' or "
+                 "'kepek index picture name'");
         }
     }
     return deck;

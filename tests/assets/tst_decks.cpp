@@ -97,24 +97,27 @@ void TestDecks::alphabetInOrder()
         QVERIFY2(name.startsWith(initial) && name.size() > initial.size(), qPrintable(name));
         const qsizetype letter = alphabet.indexOf(initial);
         QVERIFY2(letter >= 0, qPrintable(name + QStringLiteral(": not a letter of the alphabet")));
-        QVERIFY2(!initials.contains(initial), qPrintable(name + QStringLiteral(": a second ") + initial));
+        QVERIFY2(!initials.contains(initial),
+                 qPrintable(name + QStringLiteral(": a second ") + initial));
         initials.insert(initial);
         if (i > 0) {
-            QVERIFY2(letter > previous, qPrintable(name + QStringLiteral(": out of the alphabet's order")));
+            QVERIFY2(letter > previous,
+                     qPrintable(name + QStringLiteral(": out of the alphabet's order")));
             previous = letter;
         }
     }
     QCOMPARE(initials.size(), assets::kepek::Count);
 }
 
-// Every name lies inside the card's inner frame at the size it is painted, and its initial, all
-// of it and nothing more, is red: the red ink takes the initial's share of the name's ink.
+// Every name lies inside the card's inner frame at the size it is painted (its descenders above
+// the frame line too), and its initial, all of it and nothing more, is red: the red ink takes the
+// initial's share of the name's ink.
 void TestDecks::namesFitTheirCards()
 {
     QFETCH(QString, language);
     const assets::Catalogue catalogue(language);
     const QString list = language == QLatin1String("en") ? QStringLiteral("kepek")
-                                                          : QStringLiteral("kepek/") + language;
+                                                         : QStringLiteral("kepek/") + language;
     QFont font(QStringLiteral("Liberation Sans"));
     font.setBold(true);
     font.setPixelSize(48);
@@ -123,9 +126,15 @@ void TestDecks::namesFitTheirCards()
         const QString name = catalogue.faceName(i);
         const QImage face = assets::Catalogue::image(list, i);
         QVERIFY2(!face.isNull(), qPrintable(name));
+        // Descenders clear the inner frame line: the two rows above it are plain card.
+        for (int y : {81, 82})
+            for (int x = 10; x < 64; ++x)
+                QVERIFY2(face.pixel(x, y) == face.pixel(37, y),
+                         qPrintable(QStringLiteral("%1 at %2, %3").arg(name).arg(x).arg(y)));
         const NameColumns c = nameColumns(face);
-        QVERIFY2(c.left >= 5 && c.right <= face.width() - 6,
-                 qPrintable(QStringLiteral("%1 runs from %2 to %3").arg(name).arg(c.left).arg(c.right)));
+        QVERIFY2(
+            c.left >= 5 && c.right <= face.width() - 6,
+            qPrintable(QStringLiteral("%1 runs from %2 to %3").arg(name).arg(c.left).arg(c.right)));
         QVERIFY2(c.redRight >= c.left, qPrintable(name + QStringLiteral(": no red initial")));
         const double painted = double(c.redRight - c.left + 1) / (c.right - c.left + 1);
         // Ink to ink, from the name's first inked column to the last of its first n letters; the
@@ -141,7 +150,10 @@ void TestDecks::namesFitTheirCards()
                 QVERIFY2(qAbs(painted - share(initial)) < qAbs(painted - share(other)),
                          qPrintable(QStringLiteral("%1: red %2 of its ink, its initial %3, %4 "
                                                    "letters %5")
-                                        .arg(name).arg(painted).arg(share(initial)).arg(other)
+                                        .arg(name)
+                                        .arg(painted)
+                                        .arg(share(initial))
+                                        .arg(other)
                                         .arg(share(other))));
     }
 }
@@ -152,14 +164,22 @@ void TestDecks::namesAndInitials_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("initial");
-    QTest::newRow("English") << "en" << 6 << "Fox" << "F";
-    QTest::newRow("English unicorn") << "en" << 0 << "Unicorn" << "U";
-    QTest::newRow("two-letter initial") << "hu" << 18 << "Szarvas" << "Sz";
-    QTest::newRow("one letter before a two-letter one") << "hu" << 17 << QString::fromUtf8("Sün") << "S";
-    QTest::newRow("letter beyond ASCII") << "es" << 15 << QString::fromUtf8("Ñandú") << QString::fromUtf8("Ñ");
-    QTest::newRow("no deck: English") << "xx" << 6 << "Fox" << "F";
-    QTest::newRow("off the deck") << "de" << assets::kepek::Count << "" << "";
-    QTest::newRow("before the deck") << "de" << -1 << "" << "";
+    QTest::newRow("English") << "en" << 6 << "Fox"
+                             << "F";
+    QTest::newRow("English unicorn") << "en" << 0 << "Unicorn"
+                                     << "U";
+    QTest::newRow("two-letter initial") << "hu" << 18 << "Szarvas"
+                                        << "Sz";
+    QTest::newRow("one letter before a two-letter one")
+        << "hu" << 17 << QString::fromUtf8("Sün") << "S";
+    QTest::newRow("letter beyond ASCII")
+        << "es" << 15 << QString::fromUtf8("Ñandú") << QString::fromUtf8("Ñ");
+    QTest::newRow("no deck: English") << "xx" << 6 << "Fox"
+                                      << "F";
+    QTest::newRow("off the deck") << "de" << assets::kepek::Count << ""
+                                  << "";
+    QTest::newRow("before the deck") << "de" << -1 << ""
+                                     << "";
 }
 
 void TestDecks::namesAndInitials()
@@ -179,7 +199,7 @@ void TestDecks::facesAreTheLanguages()
     QFETCH(QString, language);
     const assets::Catalogue catalogue(language);
     const QString list = language == QLatin1String("en") ? QStringLiteral("kepek")
-                                                          : QStringLiteral("kepek/") + language;
+                                                         : QStringLiteral("kepek/") + language;
     for (int i = 0; i < assets::kepek::Count; ++i) {
         const QImage shown = catalogue.kepek().at(i).pixmap(1).toImage();
         const QImage own = assets::Catalogue::image(list, i);
