@@ -84,6 +84,7 @@ void Game::EvaluatePair()
     if (p == last.Tag()) {
         if (p != Dealing::UnicornPair)
             m_counters.SetScore(m_counters.Score() + 10);
+        emit pairJudged(true);
         PlaySound(p != Dealing::UnicornPair ? assets::hangok::Pair : assets::hangok::Unicorn);
         m_services.waiter.Delay(500);
         m_board.Remove(prev);
@@ -93,10 +94,12 @@ void Game::EvaluatePair()
             m_counters.SetScore(m_counters.Score() + m_counters.Bonus());
             m_form5Tag = m_counters.Bonus();
             m_counters.SetBonus(0);
+            emit bonusConverted(m_form5Tag);
             m_services.dialogs.showUnicornBonus(m_form5Tag);
         }
     } else {
         m_counters.SetScore(m_counters.Score() - 1);
+        emit pairJudged(false);
         m_services.waiter.Delay(1000);
         m_board.TurnDown(prev);
         m_board.TurnDown(last);
@@ -142,6 +145,7 @@ void Game::newClick()
 void Game::EndOfGame()
 {
     const qint32 s = m_counters.Score();
+    emit gameEnded(s);
     if (!m_highScores.qualifies(s)) {
         if (m_services.dialogs.showGameWon(s) == DialogResult::Ok) {
             m_services.timer1.switchOn();

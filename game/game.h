@@ -74,6 +74,12 @@ public:
 
 signals:
     void soundSwitchShown(bool on);
+    // The course of play as it is told to a player who cannot see the board: the verdict on a
+    // pair once the score has changed, the unicorn's bonus once it is in the score, and the end
+    // of a game before its dialog opens.
+    void pairJudged(bool pair);
+    void bonusConverted(qint32 bonus);
+    void gameEnded(qint32 score);
 
 private:
     void EvaluatePair();

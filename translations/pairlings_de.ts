@@ -2,6 +2,86 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>Spoken</name>
+    <message>
+        <source>Card %1 of row %2, face down</source>
+        <translation>Karte %1 in Reihe %2, verdeckt</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>A card turned up: the animal&apos;s name, then the letter it begins with, as painted on it.</extracomment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Unicorn bonus: %1</source>
+        <translation>Einhorn-Bonus: %1</translation>
+    </message>
+    <message>
+        <source>Total score: %1</source>
+        <translation>Gesamtpunkte: %1</translation>
+    </message>
+    <message>
+        <source>A pair! Total score: %1</source>
+        <translation>Ein Paar! Gesamtpunkte: %1</translation>
+    </message>
+    <message>
+        <source>Not a pair. Total score: %1</source>
+        <translation>Kein Paar. Gesamtpunkte: %1</translation>
+    </message>
+    <message>
+        <source>The unicorn brings %1 bonus points! Total score: %2</source>
+        <translation>Das Einhorn bringt %1 Bonuspunkte! Gesamtpunkte: %2</translation>
+    </message>
+    <message>
+        <source>All pairs found! Total score: %1</source>
+        <translation>Alle Paare gefunden! Gesamtpunkte: %1</translation>
+    </message>
+    <message>
+        <source>Game paused</source>
+        <translation>Spiel angehalten</translation>
+    </message>
+    <message>
+        <source>High scores</source>
+        <translation>Bestenliste</translation>
+    </message>
+    <message>
+        <source>New high score</source>
+        <translation>Neuer Rekord</translation>
+    </message>
+    <message>
+        <source>Unicorn bonus</source>
+        <translation>Einhorn-Bonus</translation>
+    </message>
+    <message>
+        <source>You won</source>
+        <translation>Gewonnen</translation>
+    </message>
+    <message>
+        <source>About Pairlings</source>
+        <translation>Über Pairlings</translation>
+    </message>
+    <message>
+        <source>Start a new game?</source>
+        <translation>Ein neues Spiel beginnen?</translation>
+    </message>
+    <message>
+        <source>Your name</source>
+        <translation>Dein Name</translation>
+    </message>
+    <message>
+        <source>%1. %2: %3 points</source>
+        <translation>%1. %2: %3 Punkte</translation>
+    </message>
+</context>
+<context>
     <name>store::RegIni</name>
     <message>
         <source>Invalid data type for &apos;%1&apos;</source>

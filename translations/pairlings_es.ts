@@ -2,6 +2,86 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>Spoken</name>
+    <message>
+        <source>Card %1 of row %2, face down</source>
+        <translation>Carta %1 de la fila %2, boca abajo</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>A card turned up: the animal&apos;s name, then the letter it begins with, as painted on it.</extracomment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimizar</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Unicorn bonus: %1</source>
+        <translation>Premio del unicornio: %1</translation>
+    </message>
+    <message>
+        <source>Total score: %1</source>
+        <translation>Puntuación total: %1</translation>
+    </message>
+    <message>
+        <source>A pair! Total score: %1</source>
+        <translation>¡Una pareja! Puntuación total: %1</translation>
+    </message>
+    <message>
+        <source>Not a pair. Total score: %1</source>
+        <translation>No es pareja. Puntuación total: %1</translation>
+    </message>
+    <message>
+        <source>The unicorn brings %1 bonus points! Total score: %2</source>
+        <translation>¡El unicornio trae %1 puntos extra! Puntuación total: %2</translation>
+    </message>
+    <message>
+        <source>All pairs found! Total score: %1</source>
+        <translation>¡Todas las parejas encontradas! Puntuación total: %1</translation>
+    </message>
+    <message>
+        <source>Game paused</source>
+        <translation>Juego en pausa</translation>
+    </message>
+    <message>
+        <source>High scores</source>
+        <translation>Mejores puntuaciones</translation>
+    </message>
+    <message>
+        <source>New high score</source>
+        <translation>Nuevo récord</translation>
+    </message>
+    <message>
+        <source>Unicorn bonus</source>
+        <translation>Premio del unicornio</translation>
+    </message>
+    <message>
+        <source>You won</source>
+        <translation>¡Has ganado!</translation>
+    </message>
+    <message>
+        <source>About Pairlings</source>
+        <translation>Acerca de Pairlings</translation>
+    </message>
+    <message>
+        <source>Start a new game?</source>
+        <translation>¿Empezar una partida nueva?</translation>
+    </message>
+    <message>
+        <source>Your name</source>
+        <translation>Tu nombre</translation>
+    </message>
+    <message>
+        <source>%1. %2: %3 points</source>
+        <translation>%1. %2: %3 puntos</translation>
+    </message>
+</context>
+<context>
     <name>store::RegIni</name>
     <message>
         <source>Invalid data type for &apos;%1&apos;</source>

@@ -2,6 +2,86 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>Spoken</name>
+    <message>
+        <source>Card %1 of row %2, face down</source>
+        <translation>Carte %1 de la rangée %2, face cachée</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>A card turned up: the animal&apos;s name, then the letter it begins with, as painted on it.</extracomment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Réduire</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Unicorn bonus: %1</source>
+        <translation>Bonus de la licorne : %1</translation>
+    </message>
+    <message>
+        <source>Total score: %1</source>
+        <translation>Score total : %1</translation>
+    </message>
+    <message>
+        <source>A pair! Total score: %1</source>
+        <translation>Une paire ! Score total : %1</translation>
+    </message>
+    <message>
+        <source>Not a pair. Total score: %1</source>
+        <translation>Pas une paire. Score total : %1</translation>
+    </message>
+    <message>
+        <source>The unicorn brings %1 bonus points! Total score: %2</source>
+        <translation>La licorne apporte %1 points de bonus ! Score total : %2</translation>
+    </message>
+    <message>
+        <source>All pairs found! Total score: %1</source>
+        <translation>Toutes les paires sont trouvées ! Score total : %1</translation>
+    </message>
+    <message>
+        <source>Game paused</source>
+        <translation>Partie en pause</translation>
+    </message>
+    <message>
+        <source>High scores</source>
+        <translation>Meilleurs scores</translation>
+    </message>
+    <message>
+        <source>New high score</source>
+        <translation>Nouveau record</translation>
+    </message>
+    <message>
+        <source>Unicorn bonus</source>
+        <translation>Bonus de la licorne</translation>
+    </message>
+    <message>
+        <source>You won</source>
+        <translation>Gagné !</translation>
+    </message>
+    <message>
+        <source>About Pairlings</source>
+        <translation>À propos de Pairlings</translation>
+    </message>
+    <message>
+        <source>Start a new game?</source>
+        <translation>Commencer une nouvelle partie ?</translation>
+    </message>
+    <message>
+        <source>Your name</source>
+        <translation>Ton nom</translation>
+    </message>
+    <message>
+        <source>%1. %2: %3 points</source>
+        <translation>%1. %2 : %3 points</translation>
+    </message>
+</context>
+<context>
     <name>store::RegIni</name>
     <message>
         <source>Invalid data type for &apos;%1&apos;</source>

@@ -2,6 +2,86 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="hu">
 <context>
+    <name>Spoken</name>
+    <message>
+        <source>Card %1 of row %2, face down</source>
+        <translation>%2. sor, %1. kártya, lefordítva</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>A card turned up: the animal&apos;s name, then the letter it begins with, as painted on it.</extracomment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Kis méret</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Kilépés</translation>
+    </message>
+    <message>
+        <source>Unicorn bonus: %1</source>
+        <translation>Egyszarvú-bónusz: %1</translation>
+    </message>
+    <message>
+        <source>Total score: %1</source>
+        <translation>Összpontszám: %1</translation>
+    </message>
+    <message>
+        <source>A pair! Total score: %1</source>
+        <translation>Egy pár! Összpontszám: %1</translation>
+    </message>
+    <message>
+        <source>Not a pair. Total score: %1</source>
+        <translation>Nem pár. Összpontszám: %1</translation>
+    </message>
+    <message>
+        <source>The unicorn brings %1 bonus points! Total score: %2</source>
+        <translation>Az egyszarvú %1 bónuszpontot hoz! Összpontszám: %2</translation>
+    </message>
+    <message>
+        <source>All pairs found! Total score: %1</source>
+        <translation>Minden pár megvan! Összpontszám: %1</translation>
+    </message>
+    <message>
+        <source>Game paused</source>
+        <translation>A játék szünetel</translation>
+    </message>
+    <message>
+        <source>High scores</source>
+        <translation>Legjobb eredmények</translation>
+    </message>
+    <message>
+        <source>New high score</source>
+        <translation>Új rekord</translation>
+    </message>
+    <message>
+        <source>Unicorn bonus</source>
+        <translation>Egyszarvú-bónusz</translation>
+    </message>
+    <message>
+        <source>You won</source>
+        <translation>Nyertél!</translation>
+    </message>
+    <message>
+        <source>About Pairlings</source>
+        <translation>A Pairlings névjegye</translation>
+    </message>
+    <message>
+        <source>Start a new game?</source>
+        <translation>Új játékot kezdesz?</translation>
+    </message>
+    <message>
+        <source>Your name</source>
+        <translation>A neved</translation>
+    </message>
+    <message>
+        <source>%1. %2: %3 points</source>
+        <translation>%1. %2: %3 pont</translation>
+    </message>
+</context>
+<context>
     <name>store::RegIni</name>
     <message>
         <source>Invalid data type for &apos;%1&apos;</source>

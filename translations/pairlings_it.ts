@@ -2,6 +2,86 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it">
 <context>
+    <name>Spoken</name>
+    <message>
+        <source>Card %1 of row %2, face down</source>
+        <translation>Carta %1 della fila %2, coperta</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>A card turned up: the animal&apos;s name, then the letter it begins with, as painted on it.</extracomment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Riduci a icona</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Esci</translation>
+    </message>
+    <message>
+        <source>Unicorn bonus: %1</source>
+        <translation>Bonus dell&apos;unicorno: %1</translation>
+    </message>
+    <message>
+        <source>Total score: %1</source>
+        <translation>Punteggio totale: %1</translation>
+    </message>
+    <message>
+        <source>A pair! Total score: %1</source>
+        <translation>Una coppia! Punteggio totale: %1</translation>
+    </message>
+    <message>
+        <source>Not a pair. Total score: %1</source>
+        <translation>Non è una coppia. Punteggio totale: %1</translation>
+    </message>
+    <message>
+        <source>The unicorn brings %1 bonus points! Total score: %2</source>
+        <translation>L&apos;unicorno porta %1 punti bonus! Punteggio totale: %2</translation>
+    </message>
+    <message>
+        <source>All pairs found! Total score: %1</source>
+        <translation>Tutte le coppie trovate! Punteggio totale: %1</translation>
+    </message>
+    <message>
+        <source>Game paused</source>
+        <translation>Gioco in pausa</translation>
+    </message>
+    <message>
+        <source>High scores</source>
+        <translation>Punteggi migliori</translation>
+    </message>
+    <message>
+        <source>New high score</source>
+        <translation>Nuovo record</translation>
+    </message>
+    <message>
+        <source>Unicorn bonus</source>
+        <translation>Bonus dell&apos;unicorno</translation>
+    </message>
+    <message>
+        <source>You won</source>
+        <translation>Hai vinto!</translation>
+    </message>
+    <message>
+        <source>About Pairlings</source>
+        <translation>Informazioni su Pairlings</translation>
+    </message>
+    <message>
+        <source>Start a new game?</source>
+        <translation>Iniziare una nuova partita?</translation>
+    </message>
+    <message>
+        <source>Your name</source>
+        <translation>Il tuo nome</translation>
+    </message>
+    <message>
+        <source>%1. %2: %3 points</source>
+        <translation>%1. %2: %3 punti</translation>
+    </message>
+</context>
+<context>
     <name>store::RegIni</name>
     <message>
         <source>Invalid data type for &apos;%1&apos;</source>

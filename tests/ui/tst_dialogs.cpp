@@ -1,6 +1,6 @@
-// The seven dialogs shown modally through the event loop: their results, the keyboard, the focus
-// kept between showings, placement, the labels the callers fill, the name box and the About box,
-// and the skin of every window, cut to its shape.
+// The seven dialogs shown modally through the event loop: their results, the keyboard (Escape, Enter,
+// the arrows), the focus kept between showings, placement, the labels the callers fill, the name
+// box and the About box, and the skin of every window, cut to its shape.
 #include "assets/catalogue.h"
 #include "ui/controls/nameedit.h"
 #include "ui/controls/readonlytextbox.h"
@@ -63,8 +63,10 @@ private slots:
 
     void results_data();
     void results();
-    void escapeAndEnterDoNothing_data();
-    void escapeAndEnterDoNothing();
+    void escapeAndEnter_data();
+    void escapeAndEnter();
+    void arrowsFollowTheScreen_data();
+    void arrowsFollowTheScreen();
     void focusedButtonTakesEnterAndSpace_data();
     void focusedButtonTakesEnterAndSpace();
     void nameEntryRemembersTheFocusAfterOk();
@@ -204,44 +206,120 @@ void TestDialogs::results()
     QVERIFY(m_main->isEnabled());
 }
 
-void TestDialogs::escapeAndEnterDoNothing_data()
+void TestDialogs::escapeAndEnter_data()
 {
     QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("tabs");
     QTest::addColumn<int>("key");
+    // -1: the key leaves the dialog open.
+    QTest::addColumn<int>("expected");
 
-    for (const char *form : {"Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "Form9"})
-        QTest::newRow(qPrintable(QStringLiteral("%1: Escape").arg(QLatin1String(form))))
-            << form << int(Qt::Key_Escape);
-    // The name box has the focus the first time: Enter there is no "OK".
-    QTest::newRow("Form4: Enter in the name box") << "Form4" << int(Qt::Key_Return);
-    QTest::newRow("Form4: keypad Enter in the name box") << "Form4" << int(Qt::Key_Enter);
-    // The About text takes the focus after the button: Enter there closes nothing.
-    QTest::newRow("Form7: Enter in the About text") << "Form7" << -int(Qt::Key_Return);
+    const int Escape = Qt::Key_Escape, Ok = int(DialogResult::Ok),
+              Cancel = int(DialogResult::Cancel), Open = -1;
+    // Escape goes on with the game where that refuses nothing.
+    QTest::newRow("pause: Escape resumes") << "Form2" << 0 << Escape << Ok;
+    QTest::newRow("table: Escape continues") << "Form3" << 0 << Escape << Ok;
+    QTest::newRow("unicorn: Escape") << "Form5" << 0 << Escape << Ok;
+    QTest::newRow("about: Escape") << "Form7" << 0 << Escape << Ok;
+    QTest::newRow("about: Escape in the text") << "Form7" << 1 << Escape << Ok;
+    QTest::newRow("new game: Escape resumes") << "Form9" << 0 << Escape << Cancel;
+    QTest::newRow("new game: Escape on New game resumes") << "Form9" << 1 << Escape << Cancel;
+    // Where the only refusal would lose the name or end the program, Escape does nothing.
+    QTest::newRow("name: Escape") << "Form4" << 0 << Escape << Open;
+    QTest::newRow("won: Escape") << "Form6" << 0 << Escape << Open;
+    QTest::newRow("won: Escape on Quit") << "Form6" << 1 << Escape << Open;
+    // Enter in the name box is "OK"; in the About text it closes nothing.
+    QTest::newRow("name: Enter in the name box") << "Form4" << 0 << int(Qt::Key_Return) << Ok;
+    QTest::newRow("name: keypad Enter in the name box") << "Form4" << 0 << int(Qt::Key_Enter) << Ok;
+    QTest::newRow("about: Enter in the text") << "Form7" << 1 << int(Qt::Key_Return) << Open;
 }
 
-void TestDialogs::escapeAndEnterDoNothing()
+void TestDialogs::escapeAndEnter()
 {
     QFETCH(QString, form);
+    QFETCH(int, tabs);
     QFETCH(int, key);
+    QFETCH(int, expected);
 
     auto dialog = makeDialog(form, m_main.get(), m_catalogue);
     bool stayedOpen = false;
     QString focusName;
     const DialogResult result = showAndDo(*dialog, [&](QDialog &d) {
-        if (key < 0)
+        for (int i = 0; i < tabs; ++i)
             QTest::keyClick(focused(), Qt::Key_Tab);
         focusName = focused() ? focused()->objectName() : QString();
-        QTest::keyClick(focused(), Qt::Key(std::abs(key)));
+        QTest::keyClick(focused(), Qt::Key(key));
         QTest::qWait(20);
         stayedOpen = d.isVisible() && QApplication::activeModalWidget() == &d;
-        d.done(QDialog::Accepted);
+        if (stayedOpen)
+            d.done(QDialog::Accepted);
     });
-    QVERIFY(stayedOpen);
-    QCOMPARE(result, DialogResult::Ok); // closed by the test, not by the key
+    if (expected < 0) {
+        QVERIFY(stayedOpen);
+    } else {
+        QVERIFY(!stayedOpen);
+        QCOMPARE(int(result), expected);
+    }
     if (form == u"Form4")
         QCOMPARE(focusName, QStringLiteral("Edit1"));
-    if (key < 0)
+    if (form == u"Form7" && tabs == 1)
         QCOMPARE(focusName, QStringLiteral("LMDMemo1"));
+}
+
+// The arrows go by the screen: "Quit" stands left of "Play again" although it comes after it in
+// the keyboard's order, and at the last button in a direction the focus stays.
+void TestDialogs::arrowsFollowTheScreen_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("focus");
+
+    QTest::newRow("won: Right stays on Play again") << "Form6"
+                                                    << "R"
+                                                    << "Button1";
+    QTest::newRow("won: Left goes to Quit") << "Form6"
+                                            << "L"
+                                            << "Button2";
+    QTest::newRow("won: Left twice stays on Quit") << "Form6"
+                                                   << "LL"
+                                                   << "Button2";
+    QTest::newRow("won: Left, Right comes back") << "Form6"
+                                                 << "LR"
+                                                 << "Button1";
+    QTest::newRow("new game: Left stays on Resume") << "Form9"
+                                                    << "L"
+                                                    << "Button1";
+    QTest::newRow("new game: Right goes to New game") << "Form9"
+                                                      << "RR"
+                                                      << "Button2";
+    QTest::newRow("new game: Up and Down go nowhere") << "Form9"
+                                                      << "UD"
+                                                      << "Button1";
+    QTest::newRow("pause: one button") << "Form2"
+                                       << "LRUD"
+                                       << "Button1";
+}
+
+void TestDialogs::arrowsFollowTheScreen()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, keys);
+    QFETCH(QString, focus);
+
+    auto dialog = makeDialog(form, m_main.get(), m_catalogue);
+    QString focusName;
+    showAndDo(*dialog, [&](QDialog &d) {
+        for (QChar k : keys) {
+            const Qt::Key key = k == u'L'   ? Qt::Key_Left
+                                : k == u'R' ? Qt::Key_Right
+                                : k == u'U' ? Qt::Key_Up
+                                            : Qt::Key_Down;
+            QTest::keyClick(focused(), key);
+        }
+        focusName = focused() ? focused()->objectName() : QString();
+        d.done(QDialog::Accepted);
+    });
+    QCOMPARE(focusName, focus);
 }
 
 void TestDialogs::focusedButtonTakesEnterAndSpace_data()

@@ -2,12 +2,21 @@
 #include "ui/controls/cardview.h"
 
 #include "assets/catalogue.h"
+#include "ui/controls/focusring.h"
 #include "ui/platform/eventloop.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace ui {
+
+namespace {
+
+// The rounding of a card's frame, which the ring follows.
+constexpr int CornerRadius = 6;
+
+} // namespace
 
 assets::Picture pictureOf(const assets::Catalogue &catalogue, game::PictureRef picture)
 {
@@ -43,6 +52,8 @@ void CardView::paintEvent(QPaintEvent *)
     // No background of its own: the key-coloured corners let the board show through.
     QPainter p(this);
     pictureOf(m_catalogue, m_card.Picture()).draw(p, QPoint(0, 0));
+    if (focusring::shown(this))
+        focusring::paintRect(p, this, focusring::Ground::Light, CornerRadius);
 }
 
 void CardView::mousePressEvent(QMouseEvent *event)
@@ -56,7 +67,34 @@ void CardView::mouseReleaseEvent(QMouseEvent *event)
                        rect().contains(event->position().toPoint());
     m_pressed = false;
     if (click)
-        m_eventLoop.guarded([this] { m_card.Click(); });
+        press();
+}
+
+void CardView::press()
+{
+    m_eventLoop.guarded([this] { m_card.Click(); });
+}
+
+void CardView::keyPressEvent(QKeyEvent *event)
+{
+    // Space or Enter turns the card; holding the key down turns nothing more.
+    if (focusring::isPressKey(*event)) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            press();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CardView::focusInEvent(QFocusEvent *)
+{
+    update();
+}
+
+void CardView::focusOutEvent(QFocusEvent *)
+{
+    update();
 }
 
 } // namespace ui

@@ -22,11 +22,16 @@ public:
     // Takes the card's picture, place and visibility; the repaint follows on the next round of
     // event processing, so a change made during a wait shows during that wait.
     void sync();
+    // The click of the keyboard and of a screen reader: the same call a mouse click makes.
+    Q_INVOKABLE void press();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     game::TKartya &m_card;

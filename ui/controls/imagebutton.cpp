@@ -1,8 +1,11 @@
 // An image button: faces, hover face, and pointer handling by the face's opaque pixels.
 #include "ui/controls/imagebutton.h"
 
+#include "ui/controls/focusring.h"
+
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -75,6 +78,13 @@ void ImageButton::paintEvent(QPaintEvent *)
         return;
     const int shift = m_pressedOffset && m_pressed && m_pointerInside ? 1 : 0;
     m_list.at(index).draw(p, QPoint(shift, shift));
+    if (!focusring::shown(this))
+        return;
+    // The round faces fill their circle, the small square buttons their square.
+    if (m_wholeRect)
+        focusring::paintRect(p, this, focusring::Ground::DarkAroundLight);
+    else
+        focusring::paintRound(p, this, focusring::Ground::DarkAroundLight);
 }
 
 void ImageButton::mousePressEvent(QMouseEvent *event)
@@ -183,6 +193,27 @@ void ImageButton::leaveEvent(QEvent *)
 void ImageButton::hideEvent(QHideEvent *)
 {
     pointerGone();
+}
+
+void ImageButton::keyPressEvent(QKeyEvent *event)
+{
+    if (focusring::isPressKey(*event)) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            press();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ImageButton::focusInEvent(QFocusEvent *)
+{
+    update();
+}
+
+void ImageButton::focusOutEvent(QFocusEvent *)
+{
+    update();
 }
 
 } // namespace ui

@@ -36,6 +36,9 @@ public:
     // Whether a point of the button hits its face as now shown.
     bool hits(QPoint pos) const;
 
+    // The click of the keyboard (Space or Enter with the focus) and of a screen reader.
+    Q_INVOKABLE void press() { emit clicked(); }
+
 signals:
     // A left press that hit the face, released inside the button's rectangle.
     void clicked();
@@ -51,6 +54,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     bool event(QEvent *event) override;
 
 private:

@@ -1,7 +1,10 @@
 // A one-line edit box with a limit on typing only.
 #include "ui/controls/nameedit.h"
 
+#include "ui/controls/focusring.h"
+
 #include <QFocusEvent>
+#include <QPainter>
 #include <QTextBoundaryFinder>
 #include <QValidator>
 
@@ -98,6 +101,15 @@ void NameEdit::focusInEvent(QFocusEvent *event)
     // A click places the cursor where it falls; a menu closing gives the focus back unchanged.
     if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason)
         selectAll();
+}
+
+void NameEdit::paintEvent(QPaintEvent *event)
+{
+    QLineEdit::paintEvent(event);
+    if (focusring::shown(this)) {
+        QPainter p(this);
+        focusring::paintRect(p, this, focusring::Ground::DarkAroundLight);
+    }
 }
 
 } // namespace ui

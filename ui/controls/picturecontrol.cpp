@@ -1,6 +1,11 @@
 // A picture control: shows one picture at its natural size.
 #include "ui/controls/picturecontrol.h"
 
+#include "ui/controls/focusring.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -25,6 +30,22 @@ void PictureControl::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     m_picture.draw(p, QPoint(0, 0));
+    // Only the round sound switch takes the focus.
+    if (focusring::shown(this))
+        focusring::paintRound(p, this, focusring::Ground::DarkAroundLight);
+}
+
+void PictureControl::setChecked(bool on)
+{
+    if (m_checked == on)
+        return;
+    m_checked = on;
+    if (m_checkable && QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void PictureControl::mousePressEvent(QMouseEvent *event)
@@ -58,6 +79,27 @@ void PictureControl::leaveEvent(QEvent *)
 {
     // A leave while the button is held means the press was cut short (a dialog opened).
     m_pressed = false;
+}
+
+void PictureControl::keyPressEvent(QKeyEvent *event)
+{
+    if (focusring::isPressKey(*event)) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            press();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PictureControl::focusInEvent(QFocusEvent *)
+{
+    update();
+}
+
+void PictureControl::focusOutEvent(QFocusEvent *)
+{
+    update();
 }
 
 } // namespace ui

@@ -17,6 +17,16 @@ public:
     void setPicture(const assets::Picture &picture);
     const assets::Picture &picture() const { return m_picture; }
 
+    // A control that switches something on and off says so to a screen reader; the picture
+    // shows the state, this only tells it.
+    bool isCheckable() const { return m_checkable; }
+    void setCheckable(bool on) { m_checkable = on; }
+    bool isChecked() const { return m_checked; }
+    void setChecked(bool on);
+
+    // The click of the keyboard (Space or Enter with the focus) and of a screen reader.
+    Q_INVOKABLE void press() { emit clicked(); }
+
 signals:
     // A press and release of the left button inside the control. The second press of a
     // double-click is not a click of its own.
@@ -28,10 +38,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     assets::Picture m_picture;
     bool m_pressed = false;
+    bool m_checkable = false;
+    bool m_checked = false;
 };
 
 } // namespace ui

@@ -1,6 +1,8 @@
 // A read-only text box.
 #include "ui/controls/readonlytextbox.h"
 
+#include "ui/controls/focusring.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QProxyStyle>
@@ -64,6 +66,9 @@ ReadOnlyTextBox::ReadOnlyTextBox(QWidget *parent, const QString &name, QRect geo
     auto *style = new SolidTrackStyle;
     style->setParent(this);
     verticalScrollBar()->setStyle(style);
+
+    // The viewport and the scroll bar cover the box's edge: the ring lies over them.
+    new focusring::Overlay(this, focusring::Ground::DarkAroundLight);
 }
 
 } // namespace ui

@@ -103,9 +103,18 @@ game::DialogResult EventLoop::execModal(QDialog &dialog)
     enterNested();
     QDialog *outer = m_openDialog;
     m_openDialog = &dialog;
+    QWidget *owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    const QPointer<QWidget> back = owner ? owner->focusWidget() : nullptr;
     const int result = dialog.exec();
     m_openDialog = outer;
     leaveNested();
+    // The keyboard goes back to the control that opened the dialog. Without a window manager
+    // nobody else would give it back: the closed dialog leaves it to the root window.
+    if (owner && owner->isVisible() && !owner->isMinimized() && !m_quitRequested) {
+        owner->activateWindow();
+        if (back && back->isVisible() && back->window() == owner)
+            back->setFocus(Qt::ActiveWindowFocusReason);
+    }
     return result == QDialog::Accepted && !m_quitRequested ? game::DialogResult::Ok
                                                            : game::DialogResult::Cancel;
 }

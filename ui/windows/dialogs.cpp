@@ -3,15 +3,21 @@
 
 #include "assets/catalogue.h"
 #include "game/settings.h"
+#include "ui/controls/focusring.h"
 #include "ui/controls/fonts.h"
 #include "ui/controls/nameedit.h"
 #include "ui/controls/readonlytextbox.h"
 #include "ui/controls/shadowlabel.h"
 #include "ui/controls/skin.h"
+#include "ui/windows/accessibility.h"
+#include "ui/windows/spoken.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -43,13 +49,65 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-            !event->isAutoRepeat()) {
+        const int key = event->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !event->isAutoRepeat()) {
             event->accept();
             click();
             return;
         }
+        // The arrows go to the button that stands that way on the screen, and no further.
+        if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up ||
+            key == Qt::Key_Down) {
+            event->accept();
+            if (QPushButton *next = neighbour(key))
+                next->setFocus(Qt::TabFocusReason);
+            return;
+        }
         QPushButton::keyPressEvent(event);
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        // Until a key is pressed the button looks exactly as the style draws it; after, the
+        // style's thin focus line gives way to the ring.
+        if (!focusring::shown(this)) {
+            QPushButton::paintEvent(event);
+            return;
+        }
+        QStylePainter p(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.state &= ~QStyle::State_HasFocus;
+        p.drawControl(QStyle::CE_PushButton, option);
+        focusring::paintRect(p, this, focusring::Ground::DarkAroundLight);
+    }
+
+private:
+    // The nearest push button of the same dialog in the arrow's direction, overlapping this one
+    // across that direction; none at the edge.
+    QPushButton *neighbour(int key) const
+    {
+        const QRect here = geometry();
+        const bool across = key == Qt::Key_Left || key == Qt::Key_Right;
+        const int sign = key == Qt::Key_Left || key == Qt::Key_Up ? -1 : 1;
+        QPushButton *best = nullptr;
+        int bestDistance = 0;
+        for (QPushButton *b :
+             parentWidget()->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly)) {
+            const QRect there = b->geometry();
+            if (b == this || !b->isVisible() || !b->isEnabled())
+                continue;
+            const bool inLine = across
+                                    ? there.bottom() >= here.top() && there.top() <= here.bottom()
+                                    : there.right() >= here.left() && there.left() <= here.right();
+            const int distance = sign * (across ? there.center().x() - here.center().x()
+                                                : there.center().y() - here.center().y());
+            if (inLine && distance > 0 && (!best || distance < bestDistance)) {
+                best = b;
+                bestDistance = distance;
+            }
+        }
+        return best;
     }
 };
 
@@ -59,6 +117,8 @@ SkinnedDialog::SkinnedDialog(const QString &form, const QString &title, QWidget 
                              const assets::Catalogue &catalogue)
     : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint), m_mainWindow(mainWindow)
 {
+    accessibility::install();
+    focusring::install();
     setObjectName(form);
     setWindowTitle(title);
     setFont(fonts::dialogFont());
@@ -97,6 +157,10 @@ void SkinnedDialog::keyPressEvent(QKeyEvent *event)
     // button takes the Enter itself.
     switch (event->key()) {
     case Qt::Key_Escape:
+        event->accept();
+        if (m_escapeButton && !event->isAutoRepeat())
+            m_escapeButton->click();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         event->accept();
@@ -144,6 +208,8 @@ TForm2::TForm2(QWidget *mainWindow, const assets::Catalogue &catalogue)
                        fonts::messageFont(), fonts::messageColour);
     Button1 = addButton(QStringLiteral("Button1"), tr("Resume"), {114, 128, 74, 25});
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    setEscapeButton(Button1);
+    setAccessibleName(spoken::pauseDialog());
 }
 
 TForm3::TForm3(QWidget *mainWindow, const assets::Catalogue &catalogue)
@@ -173,6 +239,8 @@ TForm3::TForm3(QWidget *mainWindow, const assets::Catalogue &catalogue)
                    QStringLiteral("123"), fonts::messageFont());
     Button1 = addButton(QStringLiteral("Button1"), tr("Continue playing"), {102, 256, 100, 25});
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    setEscapeButton(Button1);
+    setAccessibleName(spoken::highScoresDialog());
 }
 
 void TForm3::fillTable(const QList<store::TRekord> &table)
@@ -189,6 +257,11 @@ void TForm3::fillTable(const QList<store::TRekord> &table)
             score->move(TableRight - score->width(), score->y());
         name->setMaximumTextWidth(std::min(NameWidth, score->x() - NameToScore - NameLeft));
         name->setText(table.at(k - 1).Name);
+        // A screen reader reads each row as one line: rank, name and score.
+        name->setAccessibleName(
+            spoken::highScoreRow(k, table.at(k - 1).Name, table.at(k - 1).Score));
+        accessibility::setUnspoken(score);
+        accessibility::setUnspoken(qobject_cast<QWidget *>(controls.at(HighScoreRanks + k)));
     }
 }
 
@@ -216,6 +289,11 @@ TForm4::TForm4(QWidget *mainWindow, const assets::Catalogue &catalogue)
     Button1 = addButton(QStringLiteral("Button1"), tr("OK"), {112, 138, 75, 25});
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     setTabOrder(Edit1, Button1);
+    // Enter in the name box confirms the name. Escape does nothing here: the only way out
+    // besides "OK" would lose the name.
+    connect(Edit1, &QLineEdit::returnPressed, Button1, &QPushButton::click);
+    Edit1->setAccessibleName(spoken::nameBox());
+    setAccessibleName(spoken::nameEntryDialog());
 }
 
 void TForm4::setScore(qint32 score)
@@ -245,6 +323,8 @@ TForm5::TForm5(QWidget *mainWindow, const assets::Catalogue &catalogue)
                         fonts::numberFont(), fonts::numberColour);
     Button1 = addButton(QStringLiteral("Button1"), tr("OK"), {114, 131, 74, 25});
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    setEscapeButton(Button1);
+    setAccessibleName(spoken::unicornDialog());
 }
 
 void TForm5::FormShow()
@@ -266,6 +346,8 @@ TForm6::TForm6(QWidget *mainWindow, const assets::Catalogue &catalogue)
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     setTabOrder(Button1, Button2);
+    // No Escape: the only refusal here ends the program.
+    setAccessibleName(spoken::gameWonDialog());
 }
 
 void TForm6::setScore(qint32 score)
@@ -300,6 +382,8 @@ TForm7::TForm7(QWidget *mainWindow, const assets::Catalogue &catalogue)
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
     setTabOrder(Button1, LMDMemo1);
+    setEscapeButton(Button1);
+    setAccessibleName(spoken::aboutDialog());
 }
 
 void TForm7::Button1Click()
@@ -319,6 +403,9 @@ TForm9::TForm9(QWidget *mainWindow, const assets::Catalogue &catalogue)
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
     setTabOrder(Button1, Button2);
+    // Escape keeps the game being played, as "Resume" does.
+    setEscapeButton(Button1);
+    setAccessibleName(spoken::newGameDialog());
 }
 
 } // namespace ui

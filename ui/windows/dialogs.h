@@ -38,6 +38,10 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override;
 
+    // The button that Escape presses: the one that goes on with the game, where that is no
+    // refusal that would lose a name or end the program. None: Escape does nothing.
+    void setEscapeButton(QPushButton *button) { m_escapeButton = button; }
+
     QPushButton *addButton(const QString &name, const QString &text, QRect geometry);
     // A label of the dialog's own message, given as its English source text, shown in the
     // program's language.
@@ -49,6 +53,7 @@ protected:
 private:
     QWidget *m_mainWindow;
     bool m_placed = false;
+    QPushButton *m_escapeButton = nullptr;
 };
 
 // The pause notice.

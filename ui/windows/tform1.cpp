@@ -3,14 +3,20 @@
 
 #include "assets/catalogue.h"
 #include "ui/controls/cardview.h"
+#include "ui/controls/focusring.h"
 #include "ui/controls/fonts.h"
 #include "ui/controls/hintwindow.h"
 #include "ui/controls/imagebutton.h"
 #include "ui/controls/picturecontrol.h"
 #include "ui/controls/skin.h"
 #include "ui/platform/timer1.h"
+#include "ui/windows/accessibility.h"
+#include "ui/windows/spoken.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
 
@@ -86,6 +92,8 @@ TForm1::TForm1(EventLoop &eventLoop, game::Game &game, const assets::Catalogue &
                Timer1 *timer1, QWidget *parent)
     : QWidget(parent), m_eventLoop(eventLoop), m_game(game), m_catalogue(catalogue)
 {
+    accessibility::install();
+    focusring::install();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pairlings"));
     setWindowFlag(Qt::FramelessWindowHint, true);
@@ -171,8 +179,13 @@ void TForm1::createSidePanel()
     // Hints on the six side-panel controls only; the small window buttons explain themselves.
     LMDShapeHint1 = new HintWindow(this);
     LMDShapeHint1->setFont(fonts::dialogFont());
-    for (std::size_t i = 0; i < std::size(SidePanel); ++i)
-        LMDShapeHint1->setHint(controls.at(i), tr(SidePanel[i].hint));
+    // A screen reader names each control by its hint.
+    for (std::size_t i = 0; i < std::size(SidePanel); ++i) {
+        const QString hint = tr(SidePanel[i].hint);
+        LMDShapeHint1->setHint(controls.at(i), hint);
+        controls.at(i)->setAccessibleName(hint);
+    }
+    Image3->setCheckable(true);
 }
 
 // The game's signals meet the widgets here, and nowhere else.
@@ -186,6 +199,7 @@ void TForm1::connectGame(Timer1 *timer1)
     });
     connect(&m_game, &game::Game::soundSwitchShown, this, [this](bool on) {
         Image3->setPicture(m_catalogue.gombok().at(on ? gombok::Note : gombok::NoteOff));
+        Image3->setChecked(on);
     });
     if (timer1)
         connect(timer1, &Timer1::tick, this, [this] { run(&game::Game::Timer1Timer); });
@@ -210,9 +224,150 @@ void TForm1::FormCreate()
         game::TKartya &card = board.card(i);
         auto *view = new CardView(this, card, m_eventLoop, m_catalogue);
         m_cardViews.at(std::size_t(i - 1)) = view;
-        connect(&card, &game::TKartya::changed, view, &CardView::sync);
+        connect(&card, &game::TKartya::changed, this, [this, i] { cardChanged(i); });
         view->sync();
+        m_faceUp.at(std::size_t(i - 1)) = card.Picture().list == game::PictureRef::List::Kepek;
     }
+    setUpKeyboard();
+    connectAnnouncements();
+}
+
+void TForm1::setUpKeyboard()
+{
+    // Only the current card of the 48 takes the focus from the keyboard, and no control takes it
+    // from a click.
+    for (QWidget *control : keyboardOrder())
+        control->setFocusPolicy(Qt::TabFocus);
+    setCurrentCard(m_current, false);
+
+    gomb_kicsinyit->setAccessibleName(spoken::minimizeButton());
+    gomb_kilep->setAccessibleName(spoken::exitButton());
+    for (QWidget *digit : {ub2, ub3, ts2, ts3})
+        accessibility::setUnspoken(digit);
+}
+
+void TForm1::connectAnnouncements()
+{
+    m_announcer = new Announcer(this);
+    const game::Counters &counters = m_game.counters();
+    connect(&m_game, &game::Game::pairJudged, this, [this, &counters](bool pair) {
+        m_announcer->say(pair ? spoken::pairFound(counters.Score())
+                              : spoken::noPair(counters.Score()));
+    });
+    connect(&m_game, &game::Game::bonusConverted, this, [this, &counters](qint32 bonus) {
+        m_announcer->say(spoken::unicornBonus(bonus, counters.Score()));
+    });
+    connect(&m_game, &game::Game::gameEnded, this,
+            [this](qint32 score) { m_announcer->say(spoken::allPairsFound(score)); });
+}
+
+QList<QWidget *> TForm1::keyboardOrder() const
+{
+    // The current card, the side panel from top to bottom, then the two small buttons from left
+    // to right, and round again.
+    QList<QWidget *> order;
+    if (onBoard(m_current))
+        order.append(cardView(m_current));
+    order.append({new_, LMDMMButton4, Image3, LMDMMButton3, LMDMMButton1, LMDMMButton2,
+                  gomb_kicsinyit, gomb_kilep});
+    return order;
+}
+
+bool TForm1::focusNextPrevChild(bool next)
+{
+    const QList<QWidget *> order = keyboardOrder();
+    const qsizetype n = order.size();
+    const qsizetype at = order.indexOf(focusWidget());
+    const qsizetype to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
+    order.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+bool TForm1::onBoard(int index) const
+{
+    const game::TKartya &card = m_game.board().card(index);
+    return card.hasParent() && card.Visible();
+}
+
+void TForm1::setCurrentCard(int index, bool focus)
+{
+    cardView(m_current)->setFocusPolicy(Qt::NoFocus);
+    m_current = index;
+    cardView(index)->setFocusPolicy(Qt::TabFocus);
+    if (focus)
+        cardView(index)->setFocus(Qt::OtherFocusReason);
+}
+
+int TForm1::cardTowards(int key) const
+{
+    using game::Board;
+    const int row = (m_current - 1) / Board::Columns, column = (m_current - 1) % Board::Columns;
+    const bool across = key == Qt::Key_Left || key == Qt::Key_Right;
+    const int step = key == Qt::Key_Left || key == Qt::Key_Up ? -1 : 1;
+    const int count = across ? Board::CardCount : Board::Rows;
+    // Left and right run through the whole board in reading order; up and down stay in the
+    // column. Both wrap round, and skip the cards that have left.
+    int at = across ? m_current - 1 : row;
+    for (int i = 1; i < count; ++i) {
+        at = (at + step + count) % count;
+        const int index = across ? at + 1 : at * Board::Columns + column + 1;
+        if (onBoard(index))
+            return index;
+    }
+    return 0;
+}
+
+void TForm1::cardChanged(int index)
+{
+    CardView *view = cardView(index);
+    if (index == m_current && !onBoard(index) && !view->isHidden()) {
+        // The keyboard's card leaves the board: the next card in reading order takes its place
+        // (and the focus, if it had it) before it goes, so the focus stays on the board.
+        const bool hadFocus = view->hasFocus();
+        if (const int next = cardTowards(Qt::Key_Right)) {
+            setCurrentCard(next, hadFocus);
+        } else if (hadFocus) {
+            m_focusAwayFromBoard = true;
+            setFocus(Qt::OtherFocusReason);
+        }
+    }
+    view->sync();
+    if (m_focusAwayFromBoard && index == m_current && onBoard(index)) {
+        m_focusAwayFromBoard = false;
+        // Unless the player took the keyboard elsewhere meanwhile; the window may not be active
+        // yet, just back from a dialog.
+        if (focusWidget() == this)
+            view->setFocus(Qt::OtherFocusReason);
+    }
+    // A screen reader hears a card's new name when it shows a face or its back again, and the
+    // face it turns up.
+    const bool showsFace = view->card().Picture().list == game::PictureRef::List::Kepek;
+    bool &faceUp = m_faceUp.at(std::size_t(index - 1));
+    if (faceUp == showsFace || !QAccessible::isActive()) {
+        faceUp = showsFace;
+        return;
+    }
+    faceUp = showsFace;
+    QAccessibleEvent renamed(view, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+    if (faceUp && onBoard(index))
+        m_announcer->say(accessibility::cardName(*this, *view));
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    // The arrows move the keyboard's card while a card has the focus.
+    const int key = event->key();
+    const bool arrow =
+        key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    if (arrow && cardView(m_current)->hasFocus() &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        if (const int next = cardTowards(key))
+            setCurrentCard(next, true);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm1::showAtStart()
@@ -220,7 +375,12 @@ void TForm1::showAtStart()
     const QRect desktop = screen()->geometry();
     move(desktop.x() + std::max(0, (desktop.width() - width()) / 2),
          desktop.y() + std::max(0, (desktop.height() - height()) / 2));
+    // The board has the keyboard from the start; the ring shows only once a key is pressed.
+    if (onBoard(m_current))
+        cardView(m_current)->setFocus(Qt::OtherFocusReason);
     show();
+    // Without a window manager nobody else gives the window the keyboard.
+    activateWindow();
     m_eventLoop.guarded([this] { m_game.FormShow(); });
     // Once the window has painted, anything start-up could not read is shown over it.
     QTimer::singleShot(0, this, [this] { m_eventLoop.showHeldMessages(); });

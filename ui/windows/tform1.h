@@ -15,6 +15,7 @@ class Catalogue;
 
 namespace ui {
 
+class Announcer;
 class CardView;
 class HintWindow;
 class ImageButton;
@@ -36,6 +37,8 @@ public:
     game::Game &game() { return m_game; }
     const assets::Catalogue &catalogue() const { return m_catalogue; }
     CardView *cardView(int index) const { return m_cardViews.at(std::size_t(index - 1)); }
+    // The one card in the keyboard's order, which the arrows move over the board.
+    int currentCard() const { return m_current; }
 
     // Places the window centred on the desktop and shows it, then runs FormShow.
     void showAtStart();
@@ -57,6 +60,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void createWindowButtons();
@@ -65,6 +70,17 @@ private:
     void createSidePanel();
     void connectGame(Timer1 *timer1);
     void FormCreate();
+    void setUpKeyboard();
+    void connectAnnouncements();
+    // A card's state changed: its control follows, the keyboard's card moves off a card that
+    // leaves the board, and a screen reader hears its new name.
+    void cardChanged(int index);
+    // The card the arrow key leads to from the current one, or 0 for none.
+    int cardTowards(int key) const;
+    void setCurrentCard(int index, bool focus);
+    bool onBoard(int index) const;
+    // The controls that Tab and Shift+Tab go through, in their order.
+    QList<QWidget *> keyboardOrder() const;
     // Runs a handler of the game's behind the event loop's guard.
     void run(void (game::Game::*handler)());
 
@@ -72,6 +88,11 @@ private:
     game::Game &m_game;
     const assets::Catalogue &m_catalogue;
     std::array<CardView *, game::Board::CardCount> m_cardViews{};
+    std::array<bool, game::Board::CardCount> m_faceUp{};
+    int m_current = 1;
+    // The focus left the board with its last card; it comes back to the next deal's card.
+    bool m_focusAwayFromBoard = false;
+    Announcer *m_announcer = nullptr;
 };
 
 } // namespace ui

@@ -1,0 +1,585 @@
+#!/usr/bin/python3
+"""The real program as a screen reader meets it: on the X server the test suite starts, with a
+private session bus and AT-SPI bus of its own, read through pyatspi. It dumps the tree, listens to
+every announcement (each within 500 ms of the key that caused it), plays a whole game with the
+keys alone to its name entry and table, and measures the focus ring on screenshots.
+
+Usage: tst_accessibility.py PROGRAM. Exit status 77 when something it needs is missing."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+ANNOUNCE_WITHIN = 0.5
+LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+
+def skip(why):
+    print("SKIP:", why)
+    sys.exit(SKIP)
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Processes:
+    """Every process the test starts, stopped by its PID in reverse order."""
+
+    def __init__(self):
+        self.started = []
+
+    def start(self, args, **kwargs):
+        p = subprocess.Popen(args, **kwargs)
+        self.started.append(p)
+        return p
+
+    def stop(self):
+        for p in reversed(self.started):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+
+
+def wait_until(condition, seconds, pump=None):
+    """Waits for a condition until a deadline, serving the listener's events meanwhile."""
+    deadline = time.monotonic() + seconds
+    while True:
+        if pump:
+            pump()
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            return None
+        time.sleep(0.005)
+
+
+def start_buses(tmp, procs):
+    """A private session bus, and the AT-SPI bus launched on it. Returns both addresses."""
+    socket = os.path.join(tmp, "session")
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)  # the launcher would write its address onto the X root window
+    procs.start(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                 "--address=unix:path=" + socket], env=env,
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    check(wait_until(lambda: os.path.exists(socket), 10), "the session bus did not start")
+    session = "unix:path=" + socket
+    env["DBUS_SESSION_BUS_ADDRESS"] = session
+    procs.start([LAUNCHER, "--launch-immediately"], env=env,
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def address():
+        r = subprocess.run(["dbus-send", "--session", "--print-reply=literal",
+                            "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                           env=env, capture_output=True, text=True)
+        return r.stdout.strip() if r.returncode == 0 and r.stdout.strip() else None
+
+    a11y = wait_until(address, 10)
+    check(a11y, "the AT-SPI bus did not start")
+    return session, a11y
+
+
+class Listener:
+    """Every event of the program's, with the time it arrived and the source's name then."""
+
+    TYPES = ["object:state-changed:showing", "object:state-changed:focused",
+             "object:state-changed:checked", "object:property-change:accessible-name"]
+
+    def __init__(self, pyatspi, GLib):
+        self.pyatspi = pyatspi
+        self.context = GLib.MainContext.default()
+        self.events = []
+        for t in self.TYPES:
+            pyatspi.Registry.registerEventListener(self.on_event, t)
+
+    def on_event(self, e):
+        try:
+            role, name = e.source.getRoleName(), e.source.name
+        except Exception:  # the source went away meanwhile
+            role, name = "", ""
+        data = e.any_data if isinstance(e.any_data, str) else None
+        self.events.append((time.monotonic(), e.type, role, name, e.detail1, data))
+
+    def pump(self):
+        while self.context.iteration(False):
+            pass
+
+    def since(self, start):
+        return [e for e in self.events if e[0] >= start]
+
+    def announcement(self, start):
+        """The first announcement shown since start: its arrival and its text."""
+        for t, kind, role, name, detail, data in self.since(start):
+            if kind == "object:property-change:accessible-name" and role == "notification":
+                return t, data or name
+        return None
+
+    def was_focused(self, start, name):
+        return any(e[1] == "object:state-changed:focused" and e[4] == 1 and e[3] == name
+                   for e in self.since(start))
+
+    def focused(self, start):
+        names = [e[3] for e in self.since(start)
+                 if e[1] == "object:state-changed:focused" and e[4] == 1]
+        return names[-1] if names else None
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "0"] + list(keys), check=True)
+
+
+def screenshot(path):
+    from PIL import Image
+    subprocess.run(["import", "-window", "root", path], check=True)
+    return Image.open(path).convert("RGB")
+
+
+def luminance(rgb):
+    def channel(c):
+        c /= 255
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(v) for v in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+def inside(box, x, y):
+    bx, by, bw, bh = box
+    return bx <= x < bx + bw and by <= y < by + bh
+
+
+def ring_of(before, after, box, counting):
+    """The ring as the pixels that changed inside box, and its contrast against every unchanged
+    pixel next to it. Returns (ring pixel count, depth at the middle of each side, worst
+    contrast); fails if anything outside box changed, but for the counters, which count."""
+    x0, y0, w, h = box
+    bw, bh = before.size
+    b, a = before.load(), after.load()
+    changed = set()
+    for y in range(bh):
+        for x in range(bw):
+            if b[x, y] != a[x, y] and not any(inside(c, x, y) for c in counting):
+                check(inside(box, x, y),
+                      "a pixel changed outside the focused control at %d,%d" % (x, y))
+                # The ring runs along the control's edge; inside, a text cursor may blink.
+                if not inside((x0 + 6, y0 + 6, w - 12, h - 12), x, y):
+                    changed.add((x, y))
+    # Each pixel next to the ring must stand out at least 3:1 against one of the ring's colours:
+    # a ring of one colour against both its sides, a ring of two colours (at least 9:1 apart)
+    # by whichever of them contrasts.
+    share = {}
+    for p in changed:
+        share[a[p]] = share.get(a[p], 0) + 1
+    # A text cursor that blinks near the edge is no part of the ring.
+    colours = {c for c, n in share.items() if n * 50 >= len(changed)}
+    changed = {p for p in changed if a[p] in colours}
+    worst = 99.0
+    for x, y in changed:
+        for n in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+            if n not in changed and 0 <= n[0] < bw and 0 <= n[1] < bh:
+                worst = min(worst, max(contrast(c, a[n]) for c in colours))
+    if len(colours) > 1:
+        check(len(colours) == 2 and contrast(*colours) >= 9,
+              "the ring's colours %s are not two colours 9:1 apart" % colours)
+
+    def depth(points):
+        return sum(1 for p in points if p in changed)
+    cx, cy = x0 + w // 2, y0 + h // 2
+    sides = [depth([(cx, y0 + i) for i in range(6)]), depth([(cx, y0 + h - 1 - i) for i in range(6)]),
+             depth([(x0 + i, cy) for i in range(6)]), depth([(x0 + w - 1 - i, cy) for i in range(6)])]
+    return len(changed), min(sides), worst
+
+
+class Game:
+    """The program on the bus, seen and driven only as a blind player would."""
+
+    def __init__(self, pyatspi, listener, pid):
+        self.pyatspi = pyatspi
+        self.listener = listener
+        app = wait_until(lambda: self.find_app(pid), 20, listener.pump)
+        check(app, "the program did not appear on the AT-SPI bus")
+        self.app = app
+        self.latencies = []
+        self.frame = wait_until(lambda: self.window("Pairlings"), 10, listener.pump)
+        check(self.frame, "no main window on the bus")
+        self.cards = [c for c in self.frame if c.getRoleName() == "push button"
+                      and c.name.startswith("Card ")]
+        check(len(self.cards) == 48, "%d cards on the bus" % len(self.cards))
+
+    def find_app(self, pid):
+        for app in self.pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == pid:
+                return app
+        return None
+
+    def window(self, name):
+        for w in self.app:
+            if w is not None and w.name == name and self.states(w) & {"showing"}:
+                return w
+        return None
+
+    def states(self, o):
+        return {self.pyatspi.stateToString(s) for s in o.getState().getStates()}
+
+    def press(self, k, what, seconds=ANNOUNCE_WITHIN):
+        """Presses a key and waits for what it must bring (a function of the events since)."""
+        start = time.monotonic()
+        key(k)
+        result = wait_until(lambda: what(start), seconds, self.listener.pump)
+        check(result, "after %s: nothing heard in %.1f s" % (k, seconds))
+        return result
+
+    def announced(self, k):
+        start = time.monotonic()
+        t, text = self.press(k, self.listener.announcement)
+        self.latencies.append(t - start)
+        return text
+
+    def focus_to(self, k, name):
+        return self.press(k, lambda s: self.listener.focused(s) == name)
+
+    def extents(self, o):
+        e = o.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        return e.x, e.y, e.width, e.height
+
+
+def tree_dump(game):
+    """Every element of the main window with its role, name and the states that matter."""
+    lines = []
+    for c in game.frame:
+        st = sorted(game.states(c) & {"focusable", "focused", "checkable", "checked", "showing"})
+        lines.append("%s | %s | %s" % (c.getRoleName(), c.name, ",".join(st)))
+    return lines
+
+
+def check_tree(game):
+    lines = tree_dump(game)
+    print("\n".join(lines))
+    roles = {}
+    for line in lines:
+        role, name, states = line.split(" | ")
+        roles.setdefault(role, []).append((name, states))
+        check(role != "filler" and (name or role == "notification"), "a nameless element: " + line)
+    buttons = {n for n, _ in roles["push button"]} | {n for n, _ in roles.get("toggle button", [])}
+    for name in ["New game", "High scores", "Sound on/off", "Pause", "About...", "Visit homepage",
+                 "Minimize", "Exit", "Card 1 of row 1, face down", "Card 8 of row 6, face down"]:
+        check(name in buttons, "no button named " + name)
+    labels = sorted(n for n, _ in roles["label"])
+    check(len(labels) == 2 and labels[0] == "Total score: 0" and labels[1].startswith("Unicorn bonus: "),
+          "the counters read %s" % labels)
+    sound = [s for n, s in roles.get("push button", []) + roles.get("toggle button", [])
+             if n == "Sound on/off"][0]
+    check("checked" in sound, "the sound switch says " + sound)
+    check(len(roles["notification"]) == 1, "one notification element")
+    check(len(lines) == 48 + 8 + 2 + 1, "%d elements in the main window" % len(lines))
+    card1 = [s for n, s in roles["push button"] if n == "Card 1 of row 1, face down"][0]
+    check("focused" in card1, "the board has the keyboard from the start: " + card1)
+
+
+def check_ring(game, tmp, before, control, label):
+    """The ring now shown on control, against the screenshot before it."""
+    after = screenshot(os.path.join(tmp, "ring.png"))
+    counting = [game.extents(c) for c in game.frame if c.getRoleName() == "label"]
+    count, depth, worst = ring_of(before, after, game.extents(control), counting)
+    print("ring on %s: %d pixels, at least %d deep, contrast at least %.2f:1" %
+          (label, count, depth, worst))
+    check(depth >= 2, "the ring on %s is %d pixel(s) deep" % (label, depth))
+    check(worst >= 3.0, "the ring on %s stands out only %.2f:1" % (label, worst))
+    return after
+
+
+def focused_element(game, window):
+    for c in window:
+        if "focused" in game.states(c):
+            return c
+    return None
+
+
+def ring_in_dialog(game, tmp, name, label):
+    """Measures the ring in the open dialog: the mouse takes it away, a Shift brings it back."""
+    dialog = wait_until(lambda: game.window(name), 5, game.listener.pump)
+    check(dialog, "no dialog named " + name)
+    control = wait_until(lambda: focused_element(game, dialog), 2, game.listener.pump)
+    check(control, "nothing has the focus in " + name)
+    ringed = screenshot(os.path.join(tmp, "ringed.png"))
+    x, y, w, h = game.extents(dialog)
+    subprocess.run(["xdotool", "mousemove", str(x + 20), str(y + h - 20), "click", "3"],
+                   check=True)
+    plain = wait_until(lambda: differs(screenshot(os.path.join(tmp, "plain.png")), ringed), 3)
+    check(plain, "the ring in %s stayed after a mouse press" % name)
+    key("shift")
+    wait_until(lambda: differs(screenshot(os.path.join(tmp, "probe.png")), plain), 3)
+    check_ring(game, tmp, plain, control, label)
+    return dialog
+
+
+def same_but(image, other, boxes):
+    """Whether two screenshots agree everywhere outside the boxes."""
+    a, b = image.load(), other.load()
+    w, h = image.size
+    return all(a[x, y] == b[x, y] for y in range(h) for x in range(w)
+               if not any(inside(c, x, y) for c in boxes))
+
+
+def differs(image, other):
+    return image if image.tobytes() != other.tobytes() else None
+
+
+def card_index(name):
+    """The board position of a card named by its place: "Card 3 of row 2, face down" is 11."""
+    words = name.replace(",", "").split()
+    return (int(words[4]) - 1) * 8 + int(words[1])
+
+
+class Player:
+    """Plays as a child who cannot see the board: moves with the arrows, turns with Space,
+    remembers the names heard."""
+
+    def __init__(self, game, tmp):
+        self.game, self.tmp = game, tmp
+        self.current = 1
+        self.gone = set()
+        self.names = {}  # card -> the animal heard when it was turned
+        self.unicorn_seen = False
+        self.score_heard = None
+
+    def move_to(self, target):
+        while self.current != target:
+            nxt = self.current
+            while True:
+                nxt = nxt % 48 + 1
+                if nxt not in self.gone:
+                    break
+            row, col = (nxt - 1) // 8 + 1, (nxt - 1) % 8 + 1
+            name = self.names.get(nxt, "Card %d of row %d, face down" % (col, row))
+            self.game.focus_to("Right", "Card %d of row %d, face down" % (col, row))
+            self.current = nxt
+
+    def turn(self, card):
+        self.move_to(card)
+        self.turned_at = time.monotonic()
+        text = self.game.announced("space")
+        name = text.split(". ")[0]
+        check(name.count(", ") == 1 and name.split(", ")[0][0] == name.split(", ")[1][0],
+              "card %d announced as %r" % (card, text))
+        self.names[card] = name
+        return name, text
+
+    def after_pair(self, a, b, text, start):
+        check("A pair! Total score: " in text, "a pair announced as %r" % text)
+        self.gone |= {a, b}
+        for c in (a, b):
+            self.names.pop(c, None)
+        if len(self.gone) == 48:
+            return
+        # Half a second later both leave, and the keyboard's card moves on to the next card.
+        nxt = self.current
+        while nxt in self.gone:
+            nxt = nxt % 48 + 1
+        row, col = (nxt - 1) // 8 + 1, (nxt - 1) % 8 + 1
+        g = self.game
+        expected = "Card %d of row %d, face down" % (col, row)
+        check(wait_until(lambda: g.listener.was_focused(start, expected), 3, g.listener.pump),
+              "the focus did not move on to %s" % expected)
+        self.current = nxt
+        if text.startswith("Unicorn, U"):
+            self.answer_unicorn(start)
+
+    def answer_unicorn(self, start):
+        g = self.game
+        heard = wait_until(lambda: [e for e in g.listener.since(start) if e[2] == "notification"
+                                    and (e[5] or e[3]).startswith("The unicorn brings ")], 3,
+                           g.listener.pump)
+        check(heard, "the unicorn's bonus was not announced: %s" %
+              [e for e in g.listener.since(start) if e[2] == "notification"])
+        ring_in_dialog(g, self.tmp, "Unicorn bonus", "the unicorn dialog's OK")
+        self.unicorn_seen = True
+        g.press("Escape", lambda s: g.listener.focused(s) and g.listener.focused(s).startswith("Card"),
+                3)
+
+    def play(self):
+        while len(self.gone) < 48:
+            known = [(c, d) for c in self.names for d in self.names
+                     if c < d and self.names[c] == self.names[d]]
+            if known:
+                a, b = known[0]
+                self.turn(a)
+                _, text = self.turn(b)
+                self.after_pair(a, b, text, self.turned_at)
+                continue
+            a = next(c for c in range(1, 49) if c not in self.gone and c not in self.names)
+            name_a, text = self.turn(a)
+            partner = [c for c, n in self.names.items() if n == name_a and c != a]
+            if partner:
+                _, text = self.turn(partner[0])
+                self.after_pair(a, partner[0], text, self.turned_at)
+                continue
+            b = next(c for c in range(1, 49)
+                     if c not in self.gone and c not in self.names)
+            name_b, text = self.turn(b)
+            if name_b == name_a:
+                self.after_pair(a, b, text, self.turned_at)
+                continue
+            check("Not a pair. Total score: " in text, "a mismatch announced as %r" % text)
+            # Both turn face down again after a second; a screen reader hears their new names.
+            g = self.game
+            start = time.monotonic()
+            check(wait_until(lambda: len([e for e in g.listener.since(start)
+                                          if e[1].endswith("accessible-name") and
+                                          e[3].endswith("face down")]) >= 2, 3, g.listener.pump),
+                  "the mismatched cards did not turn back")
+        check(self.unicorn_seen, "no unicorn in a whole game")
+
+
+def end_of_game(game, tmp):
+    """The name entry, by the keys alone, then the table as text; Escape continues playing."""
+    dialog = wait_until(lambda: game.window("New high score"), 5, game.listener.pump)
+    check(dialog, "no name entry after the last pair")
+    edit = focused_element(game, dialog)
+    check(edit and edit.name == "Your name" and edit.getRoleName() == "text",
+          "the name box is %r" % ((edit.getRoleName(), edit.name) if edit else None,))
+    ring_in_dialog(game, tmp, "New high score", "the name box")
+    key("ctrl+a")
+    subprocess.run(["xdotool", "type", "--delay", "0", "Ada"], check=True)
+    key("Escape")  # would lose the name: nothing happens
+    check(game.window("New high score"), "Escape closed the name entry")
+    table = game.press("Return", lambda s: game.window("High scores"), 3)
+    rows = [c.name for c in table if c.getRoleName() == "label" and ": " in c.name]
+    print("table:", rows)
+    check(any(r.startswith("1. Ada: ") or ". Ada: " in r for r in rows), "Ada is not in %s" % rows)
+    check(table.get_role_name() == "dialog", "the table is a %s" % table.get_role_name())
+    ring_in_dialog(game, tmp, "High scores", "Continue playing")
+    start = time.monotonic()
+    key("Escape")
+    back = wait_until(lambda: (lambda f: f if f and f.name.endswith("face down") else None)(
+        focused_element(game, game.frame)), 3, game.listener.pump)
+    f = focused_element(game, game.frame)
+    check(back, "after the table the focus is on %r; the main window is %s; events %s" %
+          (f and f.name, game.states(game.frame), [e[1:4] for e in game.listener.since(start)][-12:]))
+    names = [c.name for c in game.frame if c.getRoleName() == "push button" and c.name.startswith("Card ")]
+    check(len(names) == 48 and all(n.endswith("face down") for n in names), "no fresh deal")
+
+
+def side_panel(game, tmp, before):
+    """Tab to the side panel and back: the ring and its contrast, on the panel and the board;
+    the mouse takes it away and leaves the window exactly as before any key."""
+    g = game
+    g.focus_to("Tab", "New game")
+    new_game = [c for c in g.frame if c.name == "New game"][0]
+    check_ring(g, tmp, before, new_game, "New game")
+    g.focus_to("shift+Tab", "Card 1 of row 1, face down")
+    check_ring(g, tmp, before, g.cards[0], "the first card")
+    # Each dialog of the side panel by the keys, its ring, and Escape back to the button.
+    for tabs, button, name, label in [
+            (4, "Pause", "Game paused", "Resume"),
+            (2, "High scores", "High scores", "Continue playing"),
+            (5, "About...", "About Pairlings", "the About box's OK"),
+            (1, "New game", "Start a new game?", "Resume")]:
+        for _ in range(tabs - 1):
+            key("Tab")
+        g.focus_to("Tab", button)
+        g.press("space", lambda s: g.window(name), 3)
+        ring_in_dialog(g, tmp, name, label)
+        if name == "About Pairlings":
+            g.press("Tab", lambda s: g.listener.focused(s) is not None)
+            ring_in_dialog(g, tmp, name, "the About text")
+        if name == "Start a new game?":
+            g.press("Right", lambda s: g.listener.focused(s) == "New game")
+            ring_in_dialog(g, tmp, name, "New game")
+        g.press("Escape", lambda s: not g.window(name), 3)
+        # Back on the control that opened it, in the active main window.
+        check(wait_until(lambda: "active" in g.states(g.frame), 3, g.listener.pump),
+              "the main window is not active after %s" % name)
+        focus = focused_element(g, g.frame)
+        check(focus is not None and focus.name == button,
+              "after %s the focus is on %r, not %r" % (name, focus and focus.name, button))
+        for _ in range(tabs - 1):
+            key("shift+Tab")
+        g.focus_to("shift+Tab", "Card 1 of row 1, face down")
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    if not os.environ.get("DISPLAY"):
+        skip("needs an X server (scripts/test starts one)")
+    for tool in ["dbus-daemon", "dbus-send", "xdotool", "import", LAUNCHER]:
+        if not shutil.which(tool):
+            skip("%s is missing (scripts/test installs it)" % tool)
+    tmp = tempfile.mkdtemp(prefix="pairlings-a11y-")
+    procs = Processes()
+    try:
+        home = os.path.join(tmp, "home")
+        os.makedirs(os.path.join(home, ".config"))
+        # Never the user's home, for the test's own libraries either.
+        os.environ["HOME"] = home
+        session, a11y = start_buses(tmp, procs)
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = session
+        os.environ["AT_SPI_BUS_ADDRESS"] = a11y
+        try:
+            import pyatspi
+            from gi.repository import GLib
+        except ImportError:
+            skip("pyatspi is missing (scripts/test installs it)")
+        listener = Listener(pyatspi, GLib)
+        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                   PULSE_SERVER=os.path.join(home, "no-pulse"))
+        # The program finds the accessibility bus as a desktop's programs do, through the session
+        # bus; only pyatspi is told its address.
+        env.pop("AT_SPI_BUS_ADDRESS")
+        subprocess.run(["xdotool", "mousemove", "1", "1"], check=True)
+        program = procs.start([sys.argv[1]], env=env)
+        game = Game(pyatspi, listener, program.pid)
+        wait_until(lambda: "Card 1 of row 1, face down" == listener.focused(0) or
+                   "focused" in game.states(game.cards[0]), 5, listener.pump)
+        before = screenshot(os.path.join(tmp, "before.png"))
+        check_tree(game)
+        side_panel(game, tmp, before)
+        # After the keys and one mouse press the window is exactly as before any key.
+        subprocess.run(["xdotool", "mousemove", "700", "600", "click", "3"], check=True)
+        counting = [game.extents(c) for c in game.frame if c.getRoleName() == "label"]
+        check(wait_until(lambda: same_but(screenshot(os.path.join(tmp, "again.png")), before,
+                                          counting), 3),
+              "the window differs from before any key")
+        player = Player(game, tmp)
+        player.play()
+        end_of_game(game, tmp)
+        lat = sorted(game.latencies)
+        print("announcements of a turn: %d, from the key to the event: median %.0f ms, "
+              "slowest %.0f ms" % (len(lat), 1000 * lat[len(lat) // 2], 1000 * lat[-1]))
+        check(program.poll() is None, "the program ended")
+        print("PASS")
+    except Failure as f:
+        print("FAIL:", f)
+        kept = tmp + "-kept"
+        shutil.copytree(tmp, kept, ignore=lambda d, names: [n for n in names
+                                                           if not n.endswith(".png")])
+        print("screenshots kept in", kept)
+        return 1
+    finally:
+        procs.stop()
+        shutil.rmtree(tmp, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

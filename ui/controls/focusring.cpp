@@ -1,0 +1,165 @@
+// The keyboard's focus ring.
+#include "ui/controls/focusring.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QWidget>
+
+namespace ui::focusring {
+
+namespace {
+
+// A deep blue, 8.8:1 against the board's wood and 12:1 against a push button's grey, and white,
+// 4.5:1 against the side panel's brown and 10:1 against a dialog's.
+const QColor DarkBand(0x14, 0x20, 0x6e);
+const QColor LightBand(Qt::white);
+constexpr int BandWidth = 2;
+
+bool g_keyboard = false;
+
+void repaintFocus()
+{
+    if (QWidget *w = QApplication::focusWidget())
+        w->update();
+}
+
+class Watcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (!g_keyboard) {
+                g_keyboard = true;
+                repaintFocus();
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (g_keyboard) {
+                g_keyboard = false;
+                repaintFocus();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+// One band of the ring: the pixels of the outline's inside that lie within `from` to `from` +
+// `width` pixels of its edge.
+void band(QPainter &painter, const QPainterPath &outline, int from, int width, const QColor &colour)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(2 * (from + width));
+    stroker.setJoinStyle(Qt::MiterJoin);
+    QPainterPath ring = stroker.createStroke(outline).intersected(outline);
+    if (from > 0) {
+        stroker.setWidth(2 * from);
+        ring = ring.subtracted(stroker.createStroke(outline));
+    }
+    painter.fillPath(ring, colour);
+}
+
+} // namespace
+
+bool isPressKey(const QKeyEvent &event)
+{
+    const int key = event.key();
+    return (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+           (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+void install()
+{
+    static Watcher *watcher = nullptr;
+    if (watcher || !qApp)
+        return;
+    watcher = new Watcher(qApp);
+    qApp->installEventFilter(watcher);
+}
+
+bool keyboardActive()
+{
+    return g_keyboard;
+}
+
+bool shown(const QWidget *widget)
+{
+    return g_keyboard && widget->hasFocus();
+}
+
+void paint(QPainter &painter, const QPainterPath &outline, Ground ground)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    switch (ground) {
+    case Ground::Light:
+        band(painter, outline, 0, BandWidth + 1, DarkBand);
+        break;
+    case Ground::Dark:
+        band(painter, outline, 0, BandWidth + 1, LightBand);
+        break;
+    case Ground::DarkAroundLight:
+        band(painter, outline, 0, BandWidth, LightBand);
+        band(painter, outline, BandWidth, BandWidth, DarkBand);
+        break;
+    }
+    painter.restore();
+}
+
+void paintRect(QPainter &painter, const QWidget *widget, Ground ground, int cornerRadius)
+{
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(widget->rect()), cornerRadius, cornerRadius);
+    paint(painter, outline, ground);
+}
+
+void paintRound(QPainter &painter, const QWidget *widget, Ground ground)
+{
+    QPainterPath outline;
+    outline.addEllipse(QRectF(widget->rect()));
+    paint(painter, outline, ground);
+}
+
+Overlay::Overlay(QWidget *control, Ground ground) : QWidget(control), m_ground(ground)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(control->rect());
+    control->installEventFilter(this);
+    raise();
+}
+
+bool Overlay::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget()) {
+        if (event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::FocusIn ||
+            event->type() == QEvent::FocusOut) {
+            raise();
+            update();
+        }
+    }
+    return false;
+}
+
+void Overlay::paintEvent(QPaintEvent *)
+{
+    if (!shown(parentWidget()))
+        return;
+    QPainter p(this);
+    paintRect(p, this, m_ground);
+}
+
+} // namespace ui::focusring

@@ -1,0 +1,61 @@
+// The keyboard's focus ring: a thick frame that a child and a parent see on the control that has
+// the focus. It shows after a key press and goes at the next mouse press, so a player who only
+// uses the mouse sees every window exactly as it always was. Every control draws its ring here.
+#pragma once
+
+#include <QWidget>
+
+class QKeyEvent;
+class QPainter;
+class QPainterPath;
+
+namespace ui::focusring {
+
+// What lies around the ring, which decides its colours. A ring of one band stands out at least
+// 3:1 against what lies on both its sides; a ring of two bands has colours 14:1 apart, so one
+// of them stands out at least 3:1 against any colour next to it, however many colours a face
+// has at its rim (the two-colour indicator of the accessibility guidelines' technique C40).
+enum class Ground {
+    // Light on both sides (a card on the wooden board): one dark band.
+    Light,
+    // Dark on both sides (the About text on a dialog's brown): one white band.
+    Dark,
+    // A control on a dark ground (a button on the side panel or a dialog, the name box): a white
+    // band outside and a dark one inside.
+    DarkAroundLight,
+};
+
+// Space, Enter and the keypad's Enter: the keys that press the control with the focus.
+bool isPressKey(const QKeyEvent &event);
+
+// Watches the keyboard and the mouse for the whole program; once, after the application exists.
+void install();
+
+// Whether the widget's ring is to be drawn now: it has the focus, and a key was pressed since the
+// last mouse press.
+bool shown(const QWidget *widget);
+// Whether the rings are on at all (a key pressed since the last mouse press).
+bool keyboardActive();
+
+// Paints the ring along the inside of an outline in the widget's coordinates, in whole pixels.
+void paint(QPainter &painter, const QPainterPath &outline, Ground ground);
+// The ring of a rectangular or round control, along the inside of its rectangle.
+void paintRect(QPainter &painter, const QWidget *widget, Ground ground, int cornerRadius = 0);
+void paintRound(QPainter &painter, const QWidget *widget, Ground ground);
+
+// For a control whose children cover its edge (a text box's viewport and scroll bar): a child
+// laid over the whole control, drawn last, that paints the control's ring and nothing else, and
+// lets the mouse through.
+class Overlay : public QWidget {
+public:
+    Overlay(QWidget *control, Ground ground);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Ground m_ground;
+};
+
+} // namespace ui::focusring

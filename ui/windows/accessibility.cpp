@@ -1,0 +1,255 @@
+// What a screen reader finds in the program's windows.
+#include "ui/windows/accessibility.h"
+
+#include "assets/catalogue.h"
+#include "game/board.h"
+#include "ui/controls/cardview.h"
+#include "ui/controls/imagebutton.h"
+#include "ui/controls/picturecontrol.h"
+#include "ui/controls/shadowlabel.h"
+#include "ui/controls/skin.h"
+#include "ui/windows/dialogs.h"
+#include "ui/windows/spoken.h"
+#include "ui/windows/tform1.h"
+
+#include <QAccessibleWidget>
+#include <QTimer>
+
+namespace ui {
+
+namespace accessibility {
+
+namespace {
+
+const char UnspokenProperty[] = "pairlings_unspoken";
+
+bool spoken(const QWidget *w)
+{
+    return !w->isWindow() && !qobject_cast<const Skin *>(w) &&
+           !w->property(UnspokenProperty).toBool();
+}
+
+// A window or dialog whose children are only the elements that speak: no skin, no lone digit.
+class WindowAccessible : public QAccessibleWidget {
+public:
+    WindowAccessible(QWidget *w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+
+    int childCount() const override { return int(children().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> list = children();
+        if (index < 0 || index >= list.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(list.at(index));
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child ? int(children().indexOf(child->object())) : -1;
+    }
+
+private:
+    QList<QWidget *> children() const
+    {
+        QList<QWidget *> list;
+        for (QObject *o : widget()->children()) {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (w && spoken(w))
+                list.append(w);
+        }
+        return list;
+    }
+};
+
+// A control that the keyboard and a screen reader press through its press() slot, the same path
+// as a click.
+class ButtonAccessible : public QAccessibleWidget {
+public:
+    explicit ButtonAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Button) {}
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            QMetaObject::invokeMethod(object(), "press", Qt::QueuedConnection);
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+class CardAccessible : public ButtonAccessible {
+public:
+    using ButtonAccessible::ButtonAccessible;
+    QString text(QAccessible::Text t) const override
+    {
+        const auto *form = qobject_cast<const TForm1 *>(widget()->window());
+        if (t == QAccessible::Name && form)
+            return cardName(*form, *widget());
+        return ButtonAccessible::text(t);
+    }
+};
+
+// A picture control: the sound switch is a button that is on or off; the first digit of a
+// counter stands for its three digit pictures as one element with the counter's value, read
+// when asked and never announced, so the countdown does not talk every second. Decided when
+// asked, since Qt may make this view while the control is still being set up.
+class PictureAccessible : public ButtonAccessible {
+public:
+    using ButtonAccessible::ButtonAccessible;
+
+    QAccessible::Role role() const override
+    {
+        if (picture()->isCheckable())
+            return QAccessible::Button;
+        return counter() ? QAccessible::StaticText : QAccessible::Client;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = ButtonAccessible::state();
+        s.checkable = picture()->isCheckable();
+        s.checked = s.checkable && picture()->isChecked();
+        return s;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        const int which = counter();
+        if (t != QAccessible::Name || !which)
+            return ButtonAccessible::text(t);
+        const auto *form = static_cast<const TForm1 *>(widget()->parentWidget());
+        const game::Counters &c = const_cast<TForm1 *>(form)->game().counters();
+        return which == 1 ? spoken::bonusCounter(c.Bonus()) : spoken::scoreCounter(c.Score());
+    }
+    QRect rect() const override
+    {
+        // The three digits stand side by side, 25 pixels apart.
+        QRect r = ButtonAccessible::rect();
+        if (counter())
+            r.setWidth(r.width() + 2 * 25);
+        return r;
+    }
+    QStringList actionNames() const override
+    {
+        return picture()->isCheckable() ? ButtonAccessible::actionNames() : QStringList{};
+    }
+
+private:
+    const PictureControl *picture() const { return static_cast<const PictureControl *>(widget()); }
+    // 1 for the bonus, 2 for the score, 0 for any other picture.
+    int counter() const
+    {
+        const auto *form = qobject_cast<const TForm1 *>(widget()->parentWidget());
+        if (!form)
+            return 0;
+        return widget() == form->ub1 ? 1 : widget() == form->ts1 ? 2 : 0;
+    }
+};
+
+// A shadowed label reads as its text, without the access-key markers.
+class LabelAccessible : public QAccessibleWidget {
+public:
+    explicit LabelAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        if (!widget()->accessibleName().isEmpty())
+            return widget()->accessibleName();
+        QString text = static_cast<const ShadowLabel *>(widget())->text();
+        text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+        text.remove(QLatin1Char('&'));
+        text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return text.simplified();
+    }
+};
+
+QAccessibleInterface *factory(const QString &, QObject *object)
+{
+    if (auto *form = qobject_cast<TForm1 *>(object))
+        return new WindowAccessible(form, QAccessible::Window);
+    if (auto *dialog = qobject_cast<SkinnedDialog *>(object))
+        return new WindowAccessible(dialog, QAccessible::Dialog);
+    if (auto *card = qobject_cast<CardView *>(object))
+        return new CardAccessible(card);
+    if (auto *button = qobject_cast<ImageButton *>(object))
+        return new ButtonAccessible(button);
+    if (auto *label = qobject_cast<ShadowLabel *>(object))
+        return new LabelAccessible(label);
+    if (auto *announcer = qobject_cast<Announcer *>(object))
+        return new QAccessibleWidget(announcer, QAccessible::Notification);
+    if (auto *picture = qobject_cast<PictureControl *>(object))
+        return new PictureAccessible(picture);
+    return nullptr;
+}
+
+} // namespace
+
+void install()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(factory);
+}
+
+void setUnspoken(QWidget *control)
+{
+    control->setProperty(UnspokenProperty, true);
+}
+
+FaceName faceName(const assets::Catalogue &catalogue, int face)
+{
+    // The name painted on the card in the run's deck, and its initial as painted in red.
+    return {catalogue.faceName(face), catalogue.faceInitial(face)};
+}
+
+QString cardName(const TForm1 &form, const QWidget &cardView)
+{
+    // What the card shows, as a player sees it.
+    const game::TKartya &card = static_cast<const CardView &>(cardView).card();
+    const game::PictureRef shown = card.Picture();
+    if (shown.list == game::PictureRef::List::Kepek && shown.index >= 0 &&
+        shown.index < assets::kepek::Count) {
+        const FaceName face = faceName(form.catalogue(), shown.index);
+        return spoken::cardFace(face.name, face.initial);
+    }
+    using game::Board;
+    const int column = (card.Left() - Board::GridLeft) / Board::ColumnStep + 1;
+    const int row = (card.Top() - Board::GridTop) / Board::RowStep + 1;
+    return spoken::cardFaceDown(column, row);
+}
+
+} // namespace accessibility
+
+Announcer::Announcer(QWidget *window) : QWidget(window)
+{
+    setObjectName(QStringLiteral("announcer"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 0, 0);
+    hide();
+}
+
+void Announcer::say(const QString &text)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (m_pending.isEmpty())
+        QTimer::singleShot(0, this, &Announcer::flush);
+    m_pending.append(text);
+}
+
+void Announcer::flush()
+{
+    if (m_pending.isEmpty())
+        return;
+    // Shown again with its new name: that showing is what the screen reader speaks.
+    hide();
+    setAccessibleName(m_pending.join(QStringLiteral(". ")));
+    m_pending.clear();
+    show();
+}
+
+} // namespace ui

@@ -1,0 +1,55 @@
+// What a screen reader finds in the program's windows (through Qt's accessibility, AT-SPI on
+// Linux): the cards as buttons named by their place or their animal, the side panel's controls
+// by their hints, each counter as one element, the dialogs by what they are, and a notification
+// element that announces the course of play.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+namespace assets {
+class Catalogue;
+}
+
+namespace ui {
+
+class TForm1;
+
+namespace accessibility {
+
+// Hands every control of the program its accessible view; once, after the application exists.
+void install();
+
+// Leaves a control out of the screen reader's tree, because another element speaks for it (the
+// second and third digit of a counter, a rank beside its row).
+void setUnspoken(QWidget *control);
+
+// A card face's shown name and initial ("Fox", "F").
+struct FaceName {
+    QString name;
+    QString initial;
+};
+FaceName faceName(const assets::Catalogue &catalogue, int face);
+
+// What a card says of itself: its place while face down, its animal and letter once turned up.
+QString cardName(const TForm1 &form, const QWidget &cardView);
+
+} // namespace accessibility
+
+// The announcements of play: a notification element, drawn nowhere, that a screen reader speaks
+// each time it is shown with a new name. What is said during one round of event processing (a
+// card turned and the verdict on its pair) goes out as one announcement.
+class Announcer : public QWidget {
+    Q_OBJECT
+public:
+    explicit Announcer(QWidget *window);
+    void say(const QString &text);
+
+private:
+    void flush();
+
+    QStringList m_pending;
+};
+
+} // namespace ui

@@ -1,0 +1,118 @@
+// Everything a screen reader hears and nobody sees, in the one context the translators find it.
+#include "ui/windows/spoken.h"
+
+#include <QCoreApplication>
+
+namespace ui::spoken {
+
+namespace {
+
+QString n(int value)
+{
+    return QString::number(value);
+}
+
+} // namespace
+
+// Every text is a literal call of its own, so lupdate finds it; arguments go in together, so a
+// player's name that holds "%1" stays as typed.
+QString cardFaceDown(int column, int row)
+{
+    return QCoreApplication::translate("Spoken", "Card %1 of row %2, face down")
+        .arg(n(column), n(row));
+}
+
+QString cardFace(const QString &name, const QString &initial)
+{
+    //: A card turned up: the animal's name, then the letter it begins with, as painted on it.
+    return QCoreApplication::translate("Spoken", "%1, %2").arg(name, initial);
+}
+
+QString minimizeButton()
+{
+    return QCoreApplication::translate("Spoken", "Minimize");
+}
+
+QString exitButton()
+{
+    return QCoreApplication::translate("Spoken", "Exit");
+}
+
+QString bonusCounter(int bonus)
+{
+    return QCoreApplication::translate("Spoken", "Unicorn bonus: %1").arg(n(bonus));
+}
+
+QString scoreCounter(int score)
+{
+    return QCoreApplication::translate("Spoken", "Total score: %1").arg(n(score));
+}
+
+QString pairFound(int score)
+{
+    return QCoreApplication::translate("Spoken", "A pair! Total score: %1").arg(n(score));
+}
+
+QString noPair(int score)
+{
+    return QCoreApplication::translate("Spoken", "Not a pair. Total score: %1").arg(n(score));
+}
+
+QString unicornBonus(int bonus, int score)
+{
+    return QCoreApplication::translate("Spoken",
+                                       "The unicorn brings %1 bonus points! Total score: %2")
+        .arg(n(bonus), n(score));
+}
+
+QString allPairsFound(int score)
+{
+    return QCoreApplication::translate("Spoken", "All pairs found! Total score: %1").arg(n(score));
+}
+
+QString pauseDialog()
+{
+    return QCoreApplication::translate("Spoken", "Game paused");
+}
+
+QString highScoresDialog()
+{
+    return QCoreApplication::translate("Spoken", "High scores");
+}
+
+QString nameEntryDialog()
+{
+    return QCoreApplication::translate("Spoken", "New high score");
+}
+
+QString unicornDialog()
+{
+    return QCoreApplication::translate("Spoken", "Unicorn bonus");
+}
+
+QString gameWonDialog()
+{
+    return QCoreApplication::translate("Spoken", "You won");
+}
+
+QString aboutDialog()
+{
+    return QCoreApplication::translate("Spoken", "About Pairlings");
+}
+
+QString newGameDialog()
+{
+    return QCoreApplication::translate("Spoken", "Start a new game?");
+}
+
+QString nameBox()
+{
+    return QCoreApplication::translate("Spoken", "Your name");
+}
+
+QString highScoreRow(int rank, const QString &name, int score)
+{
+    return QCoreApplication::translate("Spoken", "%1. %2: %3 points").arg(n(rank), name, n(score));
+}
+
+} // namespace ui::spoken
