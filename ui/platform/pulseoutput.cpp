@@ -296,15 +296,15 @@ void PulseOutput::onSinkInfo(pa_context *, const pa_sink_info *info, int eol, vo
 void PulseOutput::startStream(const Pcm16 &pcm)
 {
     closeStream();
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, uint32_t(std::max(pcm.rate, 0)),
+    const pa_sample_spec sampleFormat{PA_SAMPLE_S16LE, uint32_t(std::max(pcm.rate, 0)),
                               uint8_t(std::clamp(pcm.channels, 0, 255))};
-    if (pcm.channels > int(PA_CHANNELS_MAX) || !pa_sample_spec_valid(&spec)) {
+    if (pcm.channels > int(PA_CHANNELS_MAX) || !pa_sample_spec_valid(&sampleFormat)) {
         refuseLater(PA_ERR_NOTSUPPORTED);
         return;
     }
     pa_channel_map map;
-    pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT);
-    m_stream = pa_stream_new(m_context, "Sound effect", &spec, &map);
+    pa_channel_map_init_extend(&map, sampleFormat.channels, PA_CHANNEL_MAP_DEFAULT);
+    m_stream = pa_stream_new(m_context, "Sound effect", &sampleFormat, &map);
     if (!m_stream) {
         refuseLater(pa_context_errno(m_context));
         return;
@@ -313,7 +313,7 @@ void PulseOutput::startStream(const Pcm16 &pcm)
     pa_stream_set_write_callback(m_stream, &PulseOutput::onStreamWrite, this);
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(TargetLatencyUs, &spec));
+    attr.tlength = uint32_t(pa_usec_to_bytes(TargetLatencyUs, &sampleFormat));
     attr.prebuf = uint32_t(-1);
     attr.minreq = uint32_t(-1);
     attr.fragsize = uint32_t(-1);
