@@ -1,6 +1,7 @@
 // The main window played with the keyboard alone: the current card and the arrows, Space and
 // Enter going the way a click goes, the order of Tab, the focus coming back after a dialog, and
 // the ring that shows only after a key press.
+#include "game/dealing.h"
 #include "store/regini.h"
 #include "tests/support/offscreen.h"
 #include "tests/support/programharness.h"
@@ -184,15 +185,21 @@ void TestKeyboard::spaceAndEnterTurnTheCard()
 void TestKeyboard::theFocusStaysOnTheBoardWhenAPairLeaves()
 {
     Program p;
-    const int partner = p.partnerOf(1);
+    // An animal pair: the unicorn's would open its bonus dialog.
+    int first = 1;
+    while (p.board().card(first).Tag() == game::Dealing::UnicornPair)
+        ++first;
+    const int partner = p.partnerOf(first);
+    p.keys(QString(first - 1, u'R'));
     p.key(Qt::Key_Space);
-    p.keys(QString(partner - 1, u'R'));
+    p.keys(QString(partner - first, u'R'));
     p.key(Qt::Key_Space);
     QTRY_VERIFY(!p.board().card(partner).Visible());
     // The next card in reading order after the one that left takes the focus.
-    int next = partner % 48 + 1;
-    if (next == 1)
-        next = 2;
+    int next = partner;
+    do
+        next = next % 48 + 1;
+    while (next == first);
     QCOMPARE(p.form1->currentCard(), next);
     QCOMPARE(focused(), p.form1->cardView(next));
 }
