@@ -3,7 +3,7 @@
 // holds before it gives up with the error. Prints medians; nothing is asserted.
 #include "game/platformerror.h"
 #include "game/settings.h"
-#include "store/highscores.h"
+#include "game/highscores.h"
 #include "store/regini.h"
 
 #include <QCoreApplication>
@@ -38,7 +38,7 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Pairlings.ini"));
     store::RegIni ini(file);
-    store::HighScoreList table;
+    game::HighScoreList table;
     ini.WriteText(game::SettingsKey, QStringLiteral("Lastuser"), QStringLiteral("Zoë"));
     ini.WriteFlag(game::SettingsKey, QStringLiteral("Sound"), true);
     int score = 400;
@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
         save();
 
     const double startUp = medianMs(51, [&] {
-        store::HighScoreList loaded;
+        game::HighScoreList loaded;
         loaded.LoadHighScores(ini);
         ini.ReadFlag(game::SettingsKey, QStringLiteral("Sound"), true);
     });

@@ -8,7 +8,7 @@
 #include "game/dealing.h"
 #include "game/platform.h"
 #include "game/settingsstore.h"
-#include "store/highscores.h"
+#include "game/highscores.h"
 
 #include <QObject>
 
@@ -65,7 +65,7 @@ public:
     const Counters &counters() const { return m_counters; }
     Counters &counters() { return m_counters; }
     Dealing &dealing() { return m_dealing; }
-    const store::HighScoreList &HighScoreList() const { return m_highScores; }
+    const game::HighScoreList &HighScoreList() const { return m_highScores; }
     bool SoundOn() const { return m_soundOn; }
     // The New game gate: 1 while a new-game request is served, 0 while a pair is judged.
     qint32 newTag() const { return m_newTag; }
@@ -89,7 +89,7 @@ private:
 
     Services m_services;
     std::unique_ptr<SettingsStore> m_regIni;
-    store::HighScoreList m_highScores;
+    game::HighScoreList m_highScores;
     Board m_board;
     Dealing m_dealing;
     Counters m_counters;

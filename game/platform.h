@@ -11,11 +11,9 @@
 
 #include <optional>
 
-namespace store {
-struct TRekord;
-}
-
 namespace game {
+
+struct TRekord;
 
 // A dialog ends with OK or Cancel; callers test for OK only.
 enum class DialogResult { Ok = 1, Cancel = 2 };
@@ -61,7 +59,7 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
     virtual DialogResult showPause() = 0;
-    virtual DialogResult showHighScores(const QList<store::TRekord> &table) = 0;
+    virtual DialogResult showHighScores(const QList<game::TRekord> &table) = 0;
     // name holds the last name on the way in and what the player typed on the way out.
     virtual DialogResult showNameEntry(qint32 score, QString &name) = 0;
     virtual DialogResult showUnicornBonus(qint32 bonus) = 0;

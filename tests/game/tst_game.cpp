@@ -522,7 +522,7 @@ void TestGame::storeErrorAtTheEndKeepsTheRecord()
     QCOMPARE(w.dialogs.shown.mid(w.dialogs.shown.size() - 2),
              (QStringList{QStringLiteral("nameentry"), QStringLiteral("highscores")}));
     const qint32 first = w.dialogs.scoreShown;
-    QVERIFY(w.dialogs.tableShown.contains(store::TRekord{QStringLiteral("Zoe"), first}));
+    QVERIFY(w.dialogs.tableShown.contains(game::TRekord{QStringLiteral("Zoe"), first}));
     QCOMPARE(w.game.board().CardsLeft, 48);
     QCOMPARE(w.game.newTag(), 1);
     w.game.newClick();

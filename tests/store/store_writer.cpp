@@ -5,7 +5,7 @@
 //                                    second instance of the game would, then ends;
 //   store_writer --hold-lock INIFILE takes the store's lock and holds it until it is killed.
 // Each mode prints "ready" once it has saved (or locked) for the first time.
-#include "store/highscores.h"
+#include "game/highscores.h"
 #include "game/platformerror.h"
 #include "store/regini.h"
 
@@ -44,7 +44,7 @@ int main(int argc, char *argv[])
     }
     store::RegIni ini(args[0]);
     try {
-        store::HighScoreList table;
+        game::HighScoreList table;
         table.LoadHighScores(ini);
         if (args.size() == 3) {
             const int count = args[2].toInt();

@@ -1,6 +1,6 @@
 // The high-score table: its sort of equal scores, insertion, loading and saving, on a real INI
 // file.
-#include "store/highscores.h"
+#include "game/highscores.h"
 #include "game/platformerror.h"
 #include "store/regini.h"
 #include "game/settings.h"
@@ -16,10 +16,10 @@
 #include <memory>
 
 using game::HighScoreKey;
-using store::HighScoreList;
+using game::HighScoreList;
 using game::PlatformError;
 using store::RegIni;
-using store::TRekord;
+using game::TRekord;
 
 namespace {
 

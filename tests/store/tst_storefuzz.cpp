@@ -490,10 +490,10 @@ QString checkStartUp(const QByteArray &contents, const QList<Value> &values)
 
     // The table holds what the reads give, a default in the place of each unreadable value.
     const RegIni ini(world.iniFile());
-    QList<store::TRekord> expected;
+    QList<game::TRekord> expected;
     QStringList unreadable;
     for (int rank = 1; rank <= 10; ++rank) {
-        store::TRekord record{QStringLiteral("Quillbrook"), 40 * rank};
+        game::TRekord record{QStringLiteral("Quillbrook"), 40 * rank};
         const Value name = values.at(2 * (rank - 1));
         const Value score = values.at(2 * (rank - 1) + 1);
         try {
@@ -514,7 +514,7 @@ QString checkStartUp(const QByteArray &contents, const QList<Value> &values)
     } catch (const PlatformError &error) {
         unreadable << error.message();
     }
-    const QList<store::TRekord> &table = world.game.HighScoreList().records();
+    const QList<game::TRekord> &table = world.game.HighScoreList().records();
     if (table.size() != 10)
         return QStringLiteral("the table has %1 records").arg(table.size());
     for (qsizetype i = 1; i < table.size(); ++i) {

@@ -12,9 +12,9 @@ qint64 numberFromEnvironment(const char *name, qint64 fallback)
     return ok ? value : fallback;
 }
 
-QList<store::TRekord> asSet(QList<store::TRekord> table)
+QList<game::TRekord> asSet(QList<game::TRekord> table)
 {
-    std::sort(table.begin(), table.end(), [](const store::TRekord &a, const store::TRekord &b) {
+    std::sort(table.begin(), table.end(), [](const game::TRekord &a, const game::TRekord &b) {
         return a.Score != b.Score ? a.Score > b.Score : a.Name < b.Name;
     });
     return table;

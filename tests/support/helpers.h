@@ -1,7 +1,7 @@
 // Small helpers the tests share.
 #pragma once
 
-#include "store/highscores.h"
+#include "game/highscores.h"
 
 #include <QList>
 #include <QtGlobal>
@@ -14,6 +14,6 @@ qint64 numberFromEnvironment(const char *name, qint64 fallback);
 
 // The table as a set of records: the sort of the table is not stable, so a table read back may
 // hold two records of equal score the other way round.
-QList<store::TRekord> asSet(QList<store::TRekord> table);
+QList<game::TRekord> asSet(QList<game::TRekord> table);
 
 } // namespace testing

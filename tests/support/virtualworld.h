@@ -70,7 +70,7 @@ struct ScriptedDialogs : game::Dialogs {
     QString nameToType;
     bool typeName = false;
     QString nameOffered;
-    QList<store::TRekord> tableShown;
+    QList<game::TRekord> tableShown;
     qint32 bonusShown = -1;
     qint32 scoreShown = -1;
 
@@ -87,7 +87,7 @@ struct ScriptedDialogs : game::Dialogs {
         return r;
     }
     game::DialogResult showPause() override { return answer(QStringLiteral("pause")); }
-    game::DialogResult showHighScores(const QList<store::TRekord> &table) override
+    game::DialogResult showHighScores(const QList<game::TRekord> &table) override
     {
         tableShown = table;
         return answer(QStringLiteral("highscores"));

@@ -494,7 +494,7 @@ void TestDialogs::numberLabelKeepsItsLeftEdge()
 void TestDialogs::highScoreTableIsFilledRowByRow()
 {
     ui::TForm3 form3(m_main.get(), m_catalogue);
-    QList<store::TRekord> table;
+    QList<game::TRekord> table;
     for (int k = 1; k <= 10; ++k)
         table.append({QStringLiteral("Player %1").arg(k), 500 - 40 * k});
     table[2].Name = QStringLiteral("Maximilian-Alexander the Third");
@@ -539,7 +539,7 @@ void TestDialogs::longScoresStayOnTheTable()
     QFETCH(qint32, score);
     QFETCH(bool, moved);
     ui::TForm3 form3(m_main.get(), m_catalogue);
-    QList<store::TRekord> table(10, {QStringLiteral("Maximilian-Alexander the Third"), 100});
+    QList<game::TRekord> table(10, {QStringLiteral("Maximilian-Alexander the Third"), 100});
     table[3].Score = score;
     form3.fillTable(table);
     const auto *label = form3.findChild<ui::ShadowLabel *>(QStringLiteral("score4"));

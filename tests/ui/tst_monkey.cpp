@@ -416,7 +416,7 @@ private:
     void restart()
     {
         const game::Game &before = m_program->form1->game();
-        const QList<store::TRekord> table = testing::asSet(before.HighScoreList().records());
+        const QList<game::TRekord> table = testing::asSet(before.HighScoreList().records());
         const bool soundOn = before.SoundOn();
         m_program.reset();
         m_program = std::make_unique<testing::ProgramHarness>(m_clock, *this);

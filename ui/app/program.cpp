@@ -26,7 +26,7 @@ game::DialogResult ModalDialogs::showPause()
     return m_eventLoop.execModal(*programWithDialogs().Form2);
 }
 
-game::DialogResult ModalDialogs::showHighScores(const QList<store::TRekord> &table)
+game::DialogResult ModalDialogs::showHighScores(const QList<game::TRekord> &table)
 {
     programWithDialogs().Form3->fillTable(table);
     return m_eventLoop.execModal(*programWithDialogs().Form3);

@@ -29,7 +29,7 @@ public:
     {
     }
     game::DialogResult showPause() override;
-    game::DialogResult showHighScores(const QList<store::TRekord> &table) override;
+    game::DialogResult showHighScores(const QList<game::TRekord> &table) override;
     game::DialogResult showNameEntry(qint32 score, QString &name) override;
     game::DialogResult showUnicornBonus(qint32 bonus) override;
     game::DialogResult showGameWon(qint32 score) override;

@@ -243,7 +243,7 @@ TForm3::TForm3(QWidget *mainWindow, const assets::Catalogue &catalogue)
     setAccessibleName(spoken::highScoresDialog());
 }
 
-void TForm3::fillTable(const QList<store::TRekord> &table)
+void TForm3::fillTable(const QList<game::TRekord> &table)
 {
     const QObjectList &controls = children();
     const int rows = int(std::min<qsizetype>(HighScoreRanks, table.size()));

@@ -1,7 +1,7 @@
 // The seven dialogs: skinned, borderless windows, created hidden at start-up and shown modally.
 #pragma once
 
-#include "store/highscores.h"
+#include "game/highscores.h"
 
 #include <QDialog>
 
@@ -73,7 +73,7 @@ public:
     TForm3(QWidget *mainWindow, const assets::Catalogue &catalogue);
     // Fills the name and score labels of the ten rows, finding them by their place among the
     // window's controls.
-    void fillTable(const QList<store::TRekord> &table);
+    void fillTable(const QList<game::TRekord> &table);
 
     QPushButton *Button1 = nullptr;
 

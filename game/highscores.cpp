@@ -1,5 +1,5 @@
 // The high-score table and its sort.
-#include "store/highscores.h"
+#include "game/highscores.h"
 
 #include "game/platformerror.h"
 #include "game/settings.h"
@@ -8,14 +8,13 @@
 
 #include <utility>
 
-namespace store {
+namespace game {
 
-using game::HighScoreKey;
-using game::settings::defaultHighScore;
-using game::settings::DefaultHighScoreName;
-using game::settings::highScoreName;
-using game::settings::HighScoreRanks;
-using game::settings::highScoreScore;
+using settings::defaultHighScore;
+using settings::DefaultHighScoreName;
+using settings::highScoreName;
+using settings::HighScoreRanks;
+using settings::highScoreScore;
 
 HighScoreList::HighScoreList()
 {
@@ -23,8 +22,8 @@ HighScoreList::HighScoreList()
         m_records.append(TRekord{DefaultHighScoreName, defaultHighScore(rank)});
 }
 
-void HighScoreList::LoadHighScores(const game::SettingsStore &ini,
-                                   const std::function<void(const game::PlatformError &)> &onError)
+void HighScoreList::LoadHighScores(const SettingsStore &ini,
+                                   const std::function<void(const PlatformError &)> &onError)
 {
     // The rest of the game counts on ten records: a rank not read keeps its default.
     QList<TRekord> loaded;
@@ -39,12 +38,12 @@ void HighScoreList::LoadHighScores(const game::SettingsStore &ini,
         TRekord record = loaded[rank - 1];
         try {
             record.Score = ini.ReadNumber(HighScoreKey, highScoreScore(rank), record.Score);
-        } catch (const game::PlatformError &error) {
+        } catch (const PlatformError &error) {
             onError(error);
         }
         try {
             record.Name = ini.ReadText(HighScoreKey, highScoreName(rank), record.Name);
-        } catch (const game::PlatformError &error) {
+        } catch (const PlatformError &error) {
             onError(error);
         }
         loaded[rank - 1] = record; // an error that ends the load leaves the rank's defaults
@@ -52,15 +51,15 @@ void HighScoreList::LoadHighScores(const game::SettingsStore &ini,
     m_stored = loaded;
 }
 
-void HighScoreList::LoadHighScores(const game::SettingsStore &ini)
+void HighScoreList::LoadHighScores(const SettingsStore &ini)
 {
-    LoadHighScores(ini, [](const game::PlatformError &error) { throw error; });
+    LoadHighScores(ini, [](const PlatformError &error) { throw error; });
 }
 
-QList<TRekord> HighScoreList::storedRecords(const game::SettingsStore &ini)
+QList<TRekord> HighScoreList::storedRecords(const SettingsStore &ini)
 {
     HighScoreList stored;
-    stored.LoadHighScores(ini, [](const game::PlatformError &) {});
+    stored.LoadHighScores(ini, [](const PlatformError &) {});
     return *stored.m_stored;
 }
 
@@ -123,7 +122,7 @@ void HighScoreList::insert(const TRekord &record)
 // Otherwise the stored table is taken, sorted as a load sorts it, and the records this table
 // never managed to store (saves that failed) and then the new one go into it as insertions
 // would, each only if it still qualifies against the records already there.
-void HighScoreList::InsertHighScore(const QString &name, qint32 score, game::SettingsStore &ini)
+void HighScoreList::InsertHighScore(const QString &name, qint32 score, SettingsStore &ini)
 {
     const TRekord record{name, score};
     bool saved = false;
@@ -150,9 +149,9 @@ void HighScoreList::InsertHighScore(const QString &name, qint32 score, game::Set
     m_unsaved.clear();
 }
 
-QList<game::SettingsStore::NamedText> HighScoreList::values() const
+QList<SettingsStore::NamedText> HighScoreList::values() const
 {
-    QList<game::SettingsStore::NamedText> values;
+    QList<SettingsStore::NamedText> values;
     for (int rank = 1; rank <= m_records.size(); ++rank) {
         const TRekord &record = m_records[rank - 1];
         values.append({highScoreName(rank), record.Name});
@@ -161,7 +160,7 @@ QList<game::SettingsStore::NamedText> HighScoreList::values() const
     return values;
 }
 
-void HighScoreList::SaveHighScores(game::SettingsStore &ini)
+void HighScoreList::SaveHighScores(SettingsStore &ini)
 {
     ini.WriteTexts(HighScoreKey, values());
     m_stored = m_records;
@@ -173,4 +172,4 @@ qint32 HighScoreList::lowestScore() const
     return m_records.isEmpty() ? 0 : m_records.constLast().Score;
 }
 
-} // namespace store
+} // namespace game

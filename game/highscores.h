@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-namespace store {
+namespace game {
 
 struct TRekord {
     QString Name;
@@ -28,12 +28,12 @@ public:
     // Reads pont1, nev1, ..., pont10, nev10 and sorts. A store error ends the load at the value
     // that failed and propagates; the table then holds the records read before it and the
     // defaults of the ranks from there on, sorted.
-    void LoadHighScores(const game::SettingsStore &ini);
+    void LoadHighScores(const SettingsStore &ini);
     // The same reads, but a value that cannot be read counts as absent: it takes its default,
     // the load goes on, and the error goes to onError. Start-up uses this so that one damaged
     // value never costs the player the rest of the table.
-    void LoadHighScores(const game::SettingsStore &ini,
-                        const std::function<void(const game::PlatformError &)> &onError);
+    void LoadHighScores(const SettingsStore &ini,
+                        const std::function<void(const PlatformError &)> &onError);
     // -1 when a comes first (higher score), 0 for equal scores, +1 otherwise; names play no part.
     static int CompareByScore(const TRekord &a, const TRekord &b);
     void SortHighScores();
@@ -42,10 +42,10 @@ public:
     // from the store, with this table's unsaved records in it, and the new record goes into that,
     // if it still qualifies. A store error leaves the table in memory changed and the store as
     // it was.
-    void InsertHighScore(const QString &name, qint32 score, game::SettingsStore &ini);
+    void InsertHighScore(const QString &name, qint32 score, SettingsStore &ini);
     // Writes nev1, pont1, ..., nev10, pont10 in the order of the table in memory, in one step:
     // a failure or a kill leaves the stored table as it was.
-    void SaveHighScores(game::SettingsStore &ini);
+    void SaveHighScores(SettingsStore &ini);
 
     const QList<TRekord> &records() const { return m_records; }
     qint32 lowestScore() const;
@@ -54,9 +54,9 @@ public:
 private:
     void quickSort(qsizetype lo, qsizetype hi);
     void insert(const TRekord &record);
-    QList<game::SettingsStore::NamedText> values() const;
+    QList<SettingsStore::NamedText> values() const;
     // The stored records in stored order, each value that cannot be read counting as absent.
-    static QList<TRekord> storedRecords(const game::SettingsStore &ini);
+    static QList<TRekord> storedRecords(const SettingsStore &ini);
 
     QList<TRekord> m_records;
     // The records as this table last read or wrote them in the store, in stored order; none
@@ -66,4 +66,4 @@ private:
     QList<TRekord> m_unsaved;
 };
 
-} // namespace store
+} // namespace game
