@@ -1,9 +1,9 @@
 // The settings store on a real file in a throw-away folder: what the reads of a start-up cost,
 // what one save of the table costs, and how long a write waits for a lock that another writer
 // holds before it gives up with the error. Prints medians; nothing is asserted.
+#include "game/highscores.h"
 #include "game/platformerror.h"
 #include "game/settings.h"
-#include "game/highscores.h"
 #include "store/regini.h"
 
 #include <QCoreApplication>

@@ -6,9 +6,9 @@
 #include "game/board.h"
 #include "game/counters.h"
 #include "game/dealing.h"
+#include "game/highscores.h"
 #include "game/platform.h"
 #include "game/settingsstore.h"
-#include "game/highscores.h"
 
 #include <QObject>
 

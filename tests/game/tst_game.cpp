@@ -1,7 +1,7 @@
 // The rules in virtual time: turns and pair judging, the counters, the course of a game and the
 // one-second timer's rules, played through the real game object with scripted dialogs.
-#include "store/regini.h"
 #include "game/settings.h"
+#include "store/regini.h"
 #include "tests/support/virtualworld.h"
 
 #include <QSignalSpy>

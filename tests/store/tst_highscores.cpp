@@ -2,8 +2,8 @@
 // file.
 #include "game/highscores.h"
 #include "game/platformerror.h"
-#include "store/regini.h"
 #include "game/settings.h"
+#include "store/regini.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +18,8 @@
 using game::HighScoreKey;
 using game::HighScoreList;
 using game::PlatformError;
-using store::RegIni;
 using game::TRekord;
+using store::RegIni;
 
 namespace {
 

@@ -8,8 +8,8 @@
 // seed and PAIRLINGS_STOREFUZZ_CASES sets how many files; a failing file is kept in the test's
 // home as storefuzz-failed.ini.
 #include "game/platformerror.h"
-#include "store/regini.h"
 #include "game/settings.h"
+#include "store/regini.h"
 #include "tests/support/helpers.h"
 #include "tests/support/virtualworld.h"
 #include "tests/support/watchdog.h"
