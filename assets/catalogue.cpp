@@ -50,10 +50,11 @@ QImage readBitmap(const QString &path)
         return QImage(path);
     if (depth == 32 && height < 0) {
         // The alpha bytes are 255, as the format asks; the unpacked bytes live as long as the
-        // picture does.
+        // picture does. They are handed over as writable: Qt copies read-only pixels whole
+        // whenever a picture or pixmap is detached, as setting its pixel ratio does.
         auto *owner = new QByteArray(std::move(bytes));
         return QImage(
-            reinterpret_cast<const uchar *>(owner->constData()) + offset, width, -height,
+            reinterpret_cast<uchar *>(owner->data()) + offset, width, -height,
             qsizetype(stride), QImage::Format_RGB32,
             [](void *data) { delete static_cast<QByteArray *>(data); }, owner);
     }
@@ -189,8 +190,11 @@ struct Picture::Data {
     {
         QPixmap &pixmap = scale == 1 ? low : high;
         if (pixmap.isNull()) {
-            pixmap = QPixmap::fromImage(decode(renditionPath(stem, scale), transparent));
-            pixmap.setDevicePixelRatio(scale);
+            // The ratio is set on the picture, while it is the only holder of its pixels, so the
+            // pixmap takes them over without a copy.
+            QImage image = decode(renditionPath(stem, scale), transparent);
+            image.setDevicePixelRatio(scale);
+            pixmap = QPixmap::fromImage(std::move(image));
         }
         return pixmap;
     }

@@ -117,12 +117,8 @@ void Program::describeApplication()
     QApplication::setOrganizationName(QStringLiteral("Quillbrook"));
     // No display name: Qt would append it to every window's title, and the dialogs' names on the
     // desktop are their own titles alone ("About...", "High Scores").
-    // The desktop's entry and the window's own icon: the unicorn of the unicorn card.
+    // The desktop's entry; the window's own icon follows the first frame (showAtStart).
     QGuiApplication::setDesktopFileName(QStringLiteral(PAIRLINGS_APP_ID));
-    QIcon icon;
-    for (int size : {16, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/assets/icon/%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
     // The program ends only through its own quit request, which lets a judgement in progress
     // finish first.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -146,7 +142,13 @@ void Program::showAtStart()
     // The dialogs and the pictures for the window's screen wait until the main window's first
     // frame is on the screen, so that frame waits for none of them; nothing can ask for a dialog
     // before the player sees the board, and the first card turned then draws at once.
+    // The window's icon too: the unicorn of the unicorn card, which Qt's reader would decode
+    // only after looking through every picture format it has a plugin for.
     afterFirstPaint(Form1->CoolForm1, [this] {
+        QIcon icon;
+        for (int size : {16, 32, 48, 64})
+            icon.addFile(QStringLiteral(":/assets/icon/%1.png").arg(size), QSize(size, size));
+        QApplication::setWindowIcon(icon);
         createDialogs();
         m_catalogue.prepare(Form1->devicePixelRatioF());
     });
