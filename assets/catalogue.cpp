@@ -54,9 +54,9 @@ QImage readBitmap(const QString &path)
         // whenever a picture or pixmap is detached, as setting its pixel ratio does.
         auto *owner = new QByteArray(std::move(bytes));
         return QImage(
-            reinterpret_cast<uchar *>(owner->data()) + offset, width, -height,
-            qsizetype(stride), QImage::Format_RGB32,
-            [](void *data) { delete static_cast<QByteArray *>(data); }, owner);
+            reinterpret_cast<uchar *>(owner->data()) + offset, width, -height, qsizetype(stride),
+            QImage::Format_RGB32, [](void *data) { delete static_cast<QByteArray *>(data); },
+            owner);
     }
     if (depth != 24 || height < 0)
         return QImage(path);
@@ -181,6 +181,9 @@ struct Picture::Data {
     bool skin = false;
     // The two renditions, decoded when first asked for.
     QPixmap low, high;
+    // A rendition being decoded ahead of need, and its scale.
+    std::future<QImage> ahead;
+    int aheadScale = 0;
     // Renditions for other ratios, resized from the nearest of the two.
     QList<std::pair<qreal, QPixmap>> resized;
     // The pixels hit tests read, one set per rendition, made on the first test.
@@ -192,7 +195,9 @@ struct Picture::Data {
         if (pixmap.isNull()) {
             // The ratio is set on the picture, while it is the only holder of its pixels, so the
             // pixmap takes them over without a copy.
-            QImage image = decode(renditionPath(stem, scale), transparent);
+            QImage image = ahead.valid() && aheadScale == scale
+                               ? ahead.get()
+                               : decode(renditionPath(stem, scale), transparent);
             image.setDevicePixelRatio(scale);
             pixmap = QPixmap::fromImage(std::move(image));
         }
@@ -388,6 +393,32 @@ void Catalogue::prepare(qreal ratio) const
     for (const auto *list : {&m_kepek, &m_hatlapok, &m_gombok, &m_szamjegyek})
         for (const Picture &picture : *list)
             picture.pixmap(ratio);
+}
+
+void Catalogue::decodeAhead(const QList<Picture> &pictures, qreal ratio) const
+{
+    // The rendition pixmap() draws or resizes from.
+    const int scale = ratio > 1 && !isRatio(ratio, 1) ? HighScale : 1;
+    struct Job {
+        QString path;
+        bool transparent;
+        std::promise<QImage> done;
+    };
+    std::vector<Job> jobs;
+    for (const Picture &picture : pictures) {
+        Picture::Data *d = picture.d;
+        if (!d || d->ahead.valid() || !(scale == 1 ? d->low : d->high).isNull())
+            continue;
+        jobs.push_back({renditionPath(d->stem, scale), d->transparent, {}});
+        d->ahead = jobs.back().done.get_future();
+        d->aheadScale = scale;
+    }
+    if (jobs.empty())
+        return;
+    m_ahead.push_back(std::async(std::launch::async, [jobs = std::move(jobs)]() mutable {
+        for (Job &job : jobs)
+            job.done.set_value(decode(job.path, job.transparent));
+    }));
 }
 
 QImage Catalogue::image(const QString &list, int index, int scale)

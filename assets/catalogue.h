@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -108,6 +109,10 @@ public:
     // windows: a dialog's decodes in well under a millisecond when it is first shown, and
     // decoding all of them ahead would cost memory that most games never use.
     void prepare(qreal ratio) const;
+    // Starts decoding, on a thread of their own, the renditions a screen of this ratio draws
+    // these pictures from, in order, so that the first paint that needs them waits for less, or
+    // for none. The thread ends before the catalogue does.
+    void decodeAhead(const QList<Picture> &pictures, qreal ratio) const;
 
     // The embedded bitmaps as they are, for pixel checks: at their own size (scale 1) or at twice
     // it (scale 2).
@@ -127,6 +132,8 @@ private:
     QList<Picture> m_kepek, m_hatlapok, m_gombok, m_szamjegyek, m_skins;
     QStringList m_skinNames;
     QList<Sound> m_hangok;
+    // Last, so that decoding ahead has ended before anything it decodes for is gone.
+    mutable std::vector<std::future<void>> m_ahead;
 };
 
 } // namespace assets

@@ -67,6 +67,8 @@ private slots:
     void decodedAsRead();
     void renditionForEveryRatio_data();
     void renditionForEveryRatio();
+    void decodedAhead_data();
+    void decodedAhead();
 
 private:
     const assets::Catalogue m_catalogue;
@@ -404,6 +406,39 @@ void TestCatalogue::renditionForEveryRatio()
     const QImage drawn = card.toImage();
     QCOMPARE(qAlpha(drawn.pixel(0, 0)), 0);
     QCOMPARE(qAlpha(drawn.pixel(drawn.width() / 2, drawn.height() / 2)), 255);
+}
+
+void TestCatalogue::decodedAhead_data()
+{
+    QTest::addColumn<qreal>("ahead");
+    QTest::addColumn<qreal>("drawn");
+    QTest::newRow("1") << 1.0 << 1.0;
+    QTest::newRow("2") << 2.0 << 2.0;
+    QTest::newRow("1.5 from the larger") << 1.5 << 1.5;
+    QTest::newRow("ahead for 2, drawn at 1") << 2.0 << 1.0;
+    QTest::newRow("ahead for 1, drawn at 2") << 1.0 << 2.0;
+}
+
+// A rendition decoded ahead on another thread is the one decoding on demand gives, for a skin and
+// for a picture with a transparent surround, whichever screen then asks.
+void TestCatalogue::decodedAhead()
+{
+    QFETCH(qreal, ahead);
+    QFETCH(qreal, drawn);
+    const assets::Catalogue early, onDemand;
+    const auto pictures = [](const assets::Catalogue &c) {
+        return QList<assets::Picture>{c.skin(QStringLiteral("form1")), c.kepek().at(3)};
+    };
+    early.decodeAhead(pictures(early), ahead);
+    for (int i = 0; i < 2; ++i) {
+        const QPixmap a = pictures(early).at(i).pixmap(drawn);
+        const QPixmap b = pictures(onDemand).at(i).pixmap(drawn);
+        QCOMPARE(a.devicePixelRatio(), drawn);
+        QVERIFY(a.toImage() == b.toImage());
+        // What was decoded ahead for another screen is there when that screen asks.
+        QVERIFY(pictures(early).at(i).pixmap(ahead).toImage() ==
+                pictures(onDemand).at(i).pixmap(ahead).toImage());
+    }
 }
 
 QTEST_MAIN(TestCatalogue)

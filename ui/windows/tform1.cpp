@@ -99,6 +99,12 @@ TForm1::TForm1(EventLoop &eventLoop, game::Game &game, const assets::Catalogue &
     setWindowFlag(Qt::FramelessWindowHint, true);
     resize(760, 564);
 
+    // The pictures of the first frame decode while the window is built and shown, for the
+    // screen it will most likely open on: the skin, by far the largest, on a thread of its own.
+    m_catalogue.decodeAhead({m_catalogue.skin(QStringLiteral("form1"))}, devicePixelRatioF());
+    m_catalogue.decodeAhead(m_catalogue.hatlapok() + m_catalogue.gombok() +
+                                m_catalogue.szamjegyek(),
+                            devicePixelRatioF());
     CoolForm1 = new Skin(this, m_catalogue.skin(QStringLiteral("form1")),
                          m_catalogue.region(QStringLiteral("form1")));
     m_eventLoop.holdWaitsWhileDragged(*CoolForm1);
