@@ -7,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
@@ -14,6 +15,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 #define PAIRLINGS_CHECK_DISPLAY 1
@@ -199,24 +201,25 @@ QList<QByteArray> platformsToTry(const Arguments &args)
 #endif
 }
 
-// The platform plugins Qt can load, by the names they answer to, in lower case: those built in,
-// those in the folder -platformpluginpath or QT_QPA_PLATFORM_PLUGIN_PATH names, and those in the
-// platforms folder of each plugin folder. A plugin's names are read without loading it.
-QStringList platformPlugins(const Arguments &args)
+// The names a platform plugin answers to, in lower case; none for any other plugin.
+QStringList platformKeys(const QJsonObject &meta)
 {
     QStringList keys;
-    auto take = [&keys](const QJsonObject &meta) {
-        if (!meta.value(QLatin1String("IID"))
-                 .toString()
-                 .startsWith(
-                     QLatin1String("org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface")))
-            return;
-        const QJsonObject data = meta.value(QLatin1String("MetaData")).toObject();
-        for (const QJsonValue &key : data.value(QLatin1String("Keys")).toArray())
-            keys << key.toString().toLower();
-    };
-    for (const QStaticPlugin &plugin : QPluginLoader::staticPlugins())
-        take(plugin.metaData());
+    if (!meta.value(QLatin1String("IID"))
+             .toString()
+             .startsWith(
+                 QLatin1String("org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface")))
+        return keys;
+    const QJsonObject data = meta.value(QLatin1String("MetaData")).toObject();
+    for (const QJsonValue &key : data.value(QLatin1String("Keys")).toArray())
+        keys << key.toString().toLower();
+    return keys;
+}
+
+// Where Qt looks for platform plugins: the folder -platformpluginpath or
+// QT_QPA_PLATFORM_PLUGIN_PATH names, and the platforms folder of each plugin folder.
+QStringList platformFolders(const Arguments &args)
+{
     QStringList folders;
     const QByteArray own = args.platformPluginPath.isEmpty()
                                ? qgetenv("QT_QPA_PLATFORM_PLUGIN_PATH")
@@ -225,12 +228,44 @@ QStringList platformPlugins(const Arguments &args)
         folders << QString::fromLocal8Bit(own);
     for (const QString &folder : QCoreApplication::libraryPaths())
         folders << folder + QStringLiteral("/platforms");
-    for (const QString &folder : std::as_const(folders)) {
+    return folders;
+}
+
+// The platform plugins Qt can load, by the names they answer to: those built in and those in
+// the folders it looks in. A plugin's names are read without loading it.
+QStringList platformPlugins(const Arguments &args)
+{
+    QStringList keys;
+    for (const QStaticPlugin &plugin : QPluginLoader::staticPlugins())
+        keys << platformKeys(plugin.metaData());
+    for (const QString &folder : platformFolders(args)) {
         const QDir dir(folder);
         for (const QString &file : dir.entryList(QDir::Files))
-            take(QPluginLoader(dir.absoluteFilePath(file)).metaData());
+            keys << platformKeys(QPluginLoader(dir.absoluteFilePath(file)).metaData());
     }
     return keys;
+}
+
+// Whether a platform plugin answers to this name. Qt's own plugins are named after their
+// platform ("libqxcb.so"), so that file is read first and the usual case reads one plugin's names
+// instead of every plugin's.
+bool hasPlatformPlugin(const Arguments &args, const QByteArray &platform,
+                       std::optional<QStringList> &all)
+{
+    const QString name = QString::fromLocal8Bit(platform).toLower();
+#ifdef Q_OS_WIN
+    const QString file = QStringLiteral("q%1.dll").arg(name);
+#else
+    const QString file = QStringLiteral("libq%1.so").arg(name);
+#endif
+    for (const QString &folder : platformFolders(args)) {
+        const QString path = QDir(folder).absoluteFilePath(file);
+        if (QFileInfo::exists(path) && platformKeys(QPluginLoader(path).metaData()).contains(name))
+            return true;
+    }
+    if (!all)
+        all = platformPlugins(args);
+    return all->contains(name);
 }
 
 // What the one line says could not be opened on this platform.
@@ -277,10 +312,10 @@ QString cannotOpen(const QStringList &failed)
 QString displayProblem(const Arguments &args)
 {
     const bool named = !namedPlatforms(args).isEmpty();
-    const QStringList plugins = named ? platformPlugins(args) : QStringList();
+    std::optional<QStringList> plugins;
     QStringList failed;
     for (const QByteArray &platform : platformsToTry(args)) {
-        const bool exists = !named || plugins.contains(QString::fromLocal8Bit(platform).toLower());
+        const bool exists = !named || hasPlatformPlugin(args, platform, plugins);
         if (exists && canOpen(args, platform))
             return {};
         failed << describe(args, platform);
