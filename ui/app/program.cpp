@@ -142,13 +142,16 @@ void Program::showAtStart()
     // The dialogs and the pictures for the window's screen wait until the main window's first
     // frame is on the screen, so that frame waits for none of them; nothing can ask for a dialog
     // before the player sees the board, and the first card turned then draws at once.
-    // The window's icon too: the unicorn of the unicorn card, which Qt's reader would decode
-    // only after looking through every picture format it has a plugin for.
+    // The window's icon and the sound output too: the icon is the unicorn of the unicorn card,
+    // which Qt's reader decodes only after looking through every picture format it has a plugin
+    // for, and the output loads the sound server's client library.
     afterFirstPaint(Form1->CoolForm1, [this] {
         QIcon icon;
         for (int size : {16, 32, 48, 64})
             icon.addFile(QStringLiteral(":/assets/icon/%1.png").arg(size), QSize(size, size));
         QApplication::setWindowIcon(icon);
+        if (m_ownSound)
+            m_ownSound->openOutput();
         createDialogs();
         m_catalogue.prepare(Form1->devicePixelRatioF());
     });

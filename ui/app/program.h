@@ -9,6 +9,7 @@
 #include "store/regini.h"
 #include "ui/platform/eventloop.h"
 #include "ui/platform/homepage.h"
+#include "ui/platform/soundeffects.h"
 #include "ui/windows/dialogs.h"
 #include "ui/windows/tform1.h"
 
@@ -117,7 +118,7 @@ private:
     const assets::Catalogue m_catalogue;
     EventLoop m_eventLoop;
     // Outlives the windows, and stops any sound before the catalogue goes.
-    std::unique_ptr<game::WaveOutput> m_ownSound;
+    std::unique_ptr<SoundEffects> m_ownSound;
     std::unique_ptr<Timer1> m_timer1;
     game::Timer &m_timer;
     DesktopActions::StoreFactory m_openStore;

@@ -28,6 +28,10 @@ public:
 
     virtual ~PcmOutput() = default;
 
+    // Opens the way to the machine's sound ahead of the first sound; the first sound or count
+    // asked for opens it too, where it has not been.
+    virtual void open() {}
+
     // How many outputs the machine offers now; 0 while no sound server can be reached.
     virtual int deviceCount() = 0;
     // Starts a sound and returns at once, replacing the sound still playing. Skips it silently

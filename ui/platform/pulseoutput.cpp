@@ -12,10 +12,12 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <atomic>
-#include <climits>
 #include <chrono>
+#include <climits>
 #include <optional>
 #include <thread>
 
@@ -23,10 +25,75 @@ namespace ui {
 
 namespace {
 
+// PulseAudio's client library, loaded when the output first opens rather than with the program:
+// it and the libraries it brings cost a start-up that has not drawn its first frame yet a few
+// milliseconds, and a machine without it simply has no output.
+#define PAIRLINGS_PULSE_FUNCTIONS(X)                                                               \
+    X(pa_channel_map_init_extend)                                                                  \
+    X(pa_context_connect)                                                                          \
+    X(pa_context_disconnect)                                                                       \
+    X(pa_context_errno)                                                                            \
+    X(pa_context_get_sink_info_list)                                                               \
+    X(pa_context_get_state)                                                                        \
+    X(pa_context_new)                                                                              \
+    X(pa_context_set_state_callback)                                                               \
+    X(pa_context_set_subscribe_callback)                                                           \
+    X(pa_context_subscribe)                                                                        \
+    X(pa_context_unref)                                                                            \
+    X(pa_operation_cancel)                                                                         \
+    X(pa_operation_unref)                                                                          \
+    X(pa_sample_spec_valid)                                                                        \
+    X(pa_stream_connect_playback)                                                                  \
+    X(pa_stream_disconnect)                                                                        \
+    X(pa_stream_drain)                                                                             \
+    X(pa_stream_get_state)                                                                         \
+    X(pa_stream_new)                                                                               \
+    X(pa_stream_set_state_callback)                                                                \
+    X(pa_stream_set_write_callback)                                                                \
+    X(pa_stream_unref)                                                                             \
+    X(pa_stream_write)                                                                             \
+    X(pa_strerror)                                                                                 \
+    X(pa_threaded_mainloop_free)                                                                   \
+    X(pa_threaded_mainloop_get_api)                                                                \
+    X(pa_threaded_mainloop_lock)                                                                   \
+    X(pa_threaded_mainloop_new)                                                                    \
+    X(pa_threaded_mainloop_start)                                                                  \
+    X(pa_threaded_mainloop_stop)                                                                   \
+    X(pa_threaded_mainloop_unlock)                                                                 \
+    X(pa_usec_to_bytes)
+
+struct PulseLibrary {
+#define PAIRLINGS_PULSE_MEMBER(name) decltype(&::name) name = nullptr;
+    PAIRLINGS_PULSE_FUNCTIONS(PAIRLINGS_PULSE_MEMBER)
+#undef PAIRLINGS_PULSE_MEMBER
+    bool loaded = false;
+};
+
+const PulseLibrary &lib()
+{
+    static const PulseLibrary library = [] {
+        PulseLibrary l;
+        void *handle = dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return l;
+        l.loaded = true;
+#define PAIRLINGS_PULSE_RESOLVE(name)                                                              \
+    l.name = reinterpret_cast<decltype(l.name)>(dlsym(handle, #name));                             \
+    l.loaded = l.loaded && l.name;
+        PAIRLINGS_PULSE_FUNCTIONS(PAIRLINGS_PULSE_RESOLVE)
+#undef PAIRLINGS_PULSE_RESOLVE
+        return l;
+    }();
+    return library;
+}
+
 class Locked {
 public:
-    explicit Locked(pa_threaded_mainloop *loop) : m_loop(loop) { pa_threaded_mainloop_lock(loop); }
-    ~Locked() { pa_threaded_mainloop_unlock(m_loop); }
+    explicit Locked(pa_threaded_mainloop *loop) : m_loop(loop)
+    {
+        lib().pa_threaded_mainloop_lock(loop);
+    }
+    ~Locked() { lib().pa_threaded_mainloop_unlock(m_loop); }
     Locked(const Locked &) = delete;
     Locked &operator=(const Locked &) = delete;
 
@@ -54,6 +121,7 @@ public:
     PulseOutput();
     ~PulseOutput() override;
 
+    void open() override;
     int deviceCount() override;
     void play(const Pcm16 &pcm) override;
     void stop() override;
@@ -84,6 +152,7 @@ private:
     void retryLater();
     void reconnect();
 
+    bool m_opened = false;
     pa_threaded_mainloop *m_loop = nullptr;
     pa_context *m_context = nullptr;
     Link m_link = Link::Down;
@@ -110,9 +179,15 @@ PulseOutput::PulseOutput()
     connect(&m_retry, &QTimer::timeout, this, &PulseOutput::reconnect);
     m_guard.setSingleShot(true);
     connect(&m_guard, &QTimer::timeout, this, &PulseOutput::stop);
-    m_loop = pa_threaded_mainloop_new();
-    if (m_loop && pa_threaded_mainloop_start(m_loop) < 0) {
-        pa_threaded_mainloop_free(m_loop);
+}
+
+void PulseOutput::open()
+{
+    if (std::exchange(m_opened, true) || !lib().loaded)
+        return;
+    m_loop = lib().pa_threaded_mainloop_new();
+    if (m_loop && lib().pa_threaded_mainloop_start(m_loop) < 0) {
+        lib().pa_threaded_mainloop_free(m_loop);
         m_loop = nullptr;
     }
     if (!m_loop)
@@ -134,12 +209,13 @@ PulseOutput::~PulseOutput()
         closeStream();
         dropContext();
     }
-    pa_threaded_mainloop_stop(m_loop);
-    pa_threaded_mainloop_free(m_loop);
+    lib().pa_threaded_mainloop_stop(m_loop);
+    lib().pa_threaded_mainloop_free(m_loop);
 }
 
 int PulseOutput::deviceCount()
 {
+    open();
     if (!m_loop)
         return 0;
     const auto deadline = std::chrono::steady_clock::now() + AnswerWait;
@@ -155,6 +231,7 @@ int PulseOutput::deviceCount()
 
 void PulseOutput::play(const Pcm16 &pcm)
 {
+    open();
     if (!m_loop)
         return;
     Locked locked(m_loop);
@@ -189,15 +266,15 @@ void PulseOutput::connectContext(pa_context_flags_t flags)
     closeStream();
     dropContext();
     m_link = Link::Down;
-    m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Pairlings");
+    m_context = lib().pa_context_new(lib().pa_threaded_mainloop_get_api(m_loop), "Pairlings");
     if (!m_context) {
         lostLater();
         return;
     }
-    pa_context_set_state_callback(m_context, &PulseOutput::onContextState, this);
-    pa_context_set_subscribe_callback(m_context, &PulseOutput::onSinkEvent, this);
+    lib().pa_context_set_state_callback(m_context, &PulseOutput::onContextState, this);
+    lib().pa_context_set_subscribe_callback(m_context, &PulseOutput::onSinkEvent, this);
     m_link = Link::Connecting;
-    if (pa_context_connect(m_context, nullptr, flags, nullptr) < 0) {
+    if (lib().pa_context_connect(m_context, nullptr, flags, nullptr) < 0) {
         m_link = Link::Down;
         lostLater();
     }
@@ -211,10 +288,10 @@ void PulseOutput::dropContext()
     m_listing = m_listAgain = false;
     if (!m_context)
         return;
-    pa_context_set_state_callback(m_context, nullptr, nullptr);
-    pa_context_set_subscribe_callback(m_context, nullptr, nullptr);
-    pa_context_disconnect(m_context);
-    pa_context_unref(m_context);
+    lib().pa_context_set_state_callback(m_context, nullptr, nullptr);
+    lib().pa_context_set_subscribe_callback(m_context, nullptr, nullptr);
+    lib().pa_context_disconnect(m_context);
+    lib().pa_context_unref(m_context);
     m_context = nullptr;
 }
 
@@ -223,12 +300,12 @@ void PulseOutput::onContextState(pa_context *context, void *self)
     auto *out = static_cast<PulseOutput *>(self);
     if (context != out->m_context)
         return;
-    switch (pa_context_get_state(context)) {
+    switch (lib().pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
         // Ready to play once the outputs are known, and kept known.
-        if (pa_operation *o = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SINK, nullptr,
-                                                   nullptr))
-            pa_operation_unref(o);
+        if (pa_operation *o =
+                lib().pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SINK, nullptr, nullptr))
+            lib().pa_operation_unref(o);
         out->listSinks();
         break;
     case PA_CONTEXT_FAILED:
@@ -251,16 +328,16 @@ void PulseOutput::listSinks()
         m_listAgain = true;
         return;
     }
-    pa_operation *o = pa_context_get_sink_info_list(m_context, &PulseOutput::onSinkInfo, this);
+    pa_operation *o =
+        lib().pa_context_get_sink_info_list(m_context, &PulseOutput::onSinkInfo, this);
     if (!o)
         return;
-    pa_operation_unref(o);
+    lib().pa_operation_unref(o);
     m_listing = true;
     m_counted = 0;
 }
 
-void PulseOutput::onSinkEvent(pa_context *, pa_subscription_event_type_t type, uint32_t,
-                              void *self)
+void PulseOutput::onSinkEvent(pa_context *, pa_subscription_event_type_t type, uint32_t, void *self)
 {
     auto *out = static_cast<PulseOutput *>(self);
     const auto kind = type & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
@@ -297,32 +374,32 @@ void PulseOutput::startStream(const Pcm16 &pcm)
 {
     closeStream();
     const pa_sample_spec sampleFormat{PA_SAMPLE_S16LE, uint32_t(std::max(pcm.rate, 0)),
-                              uint8_t(std::clamp(pcm.channels, 0, 255))};
-    if (pcm.channels > int(PA_CHANNELS_MAX) || !pa_sample_spec_valid(&sampleFormat)) {
+                                      uint8_t(std::clamp(pcm.channels, 0, 255))};
+    if (pcm.channels > int(PA_CHANNELS_MAX) || !lib().pa_sample_spec_valid(&sampleFormat)) {
         refuseLater(PA_ERR_NOTSUPPORTED);
         return;
     }
     pa_channel_map map;
-    pa_channel_map_init_extend(&map, sampleFormat.channels, PA_CHANNEL_MAP_DEFAULT);
-    m_stream = pa_stream_new(m_context, "Sound effect", &sampleFormat, &map);
+    lib().pa_channel_map_init_extend(&map, sampleFormat.channels, PA_CHANNEL_MAP_DEFAULT);
+    m_stream = lib().pa_stream_new(m_context, "Sound effect", &sampleFormat, &map);
     if (!m_stream) {
-        refuseLater(pa_context_errno(m_context));
+        refuseLater(lib().pa_context_errno(m_context));
         return;
     }
-    pa_stream_set_state_callback(m_stream, &PulseOutput::onStreamState, this);
-    pa_stream_set_write_callback(m_stream, &PulseOutput::onStreamWrite, this);
+    lib().pa_stream_set_state_callback(m_stream, &PulseOutput::onStreamState, this);
+    lib().pa_stream_set_write_callback(m_stream, &PulseOutput::onStreamWrite, this);
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(TargetLatencyUs, &sampleFormat));
+    attr.tlength = uint32_t(lib().pa_usec_to_bytes(TargetLatencyUs, &sampleFormat));
     attr.prebuf = uint32_t(-1);
     attr.minreq = uint32_t(-1);
     attr.fragsize = uint32_t(-1);
     m_pcm = pcm.data;
     m_pcmLeft = pcm.size;
     m_open = true;
-    if (pa_stream_connect_playback(m_stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
-                                   nullptr) < 0) {
-        const int error = pa_context_errno(m_context);
+    if (lib().pa_stream_connect_playback(m_stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY,
+                                         nullptr, nullptr) < 0) {
+        const int error = lib().pa_context_errno(m_context);
         closeStream();
         refuseLater(error);
     }
@@ -331,15 +408,15 @@ void PulseOutput::startStream(const Pcm16 &pcm)
 void PulseOutput::closeStream()
 {
     if (m_drain) {
-        pa_operation_cancel(m_drain);
-        pa_operation_unref(m_drain);
+        lib().pa_operation_cancel(m_drain);
+        lib().pa_operation_unref(m_drain);
         m_drain = nullptr;
     }
     if (m_stream) {
-        pa_stream_set_state_callback(m_stream, nullptr, nullptr);
-        pa_stream_set_write_callback(m_stream, nullptr, nullptr);
-        pa_stream_disconnect(m_stream);
-        pa_stream_unref(m_stream);
+        lib().pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+        lib().pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+        lib().pa_stream_disconnect(m_stream);
+        lib().pa_stream_unref(m_stream);
         m_stream = nullptr;
     }
     m_pcm = nullptr;
@@ -350,10 +427,10 @@ void PulseOutput::closeStream()
 void PulseOutput::onStreamState(pa_stream *stream, void *self)
 {
     auto *out = static_cast<PulseOutput *>(self);
-    if (stream != out->m_stream || pa_stream_get_state(stream) != PA_STREAM_FAILED)
+    if (stream != out->m_stream || lib().pa_stream_get_state(stream) != PA_STREAM_FAILED)
         return;
-    const bool serverThere = pa_context_get_state(out->m_context) == PA_CONTEXT_READY;
-    const int error = pa_context_errno(out->m_context);
+    const bool serverThere = lib().pa_context_get_state(out->m_context) == PA_CONTEXT_READY;
+    const int error = lib().pa_context_errno(out->m_context);
     out->closeStream();
     if (serverThere)
         out->refuseLater(error);
@@ -371,12 +448,12 @@ void PulseOutput::onStreamWrite(pa_stream *stream, size_t bytes, void *self)
 void PulseOutput::write(size_t bytes)
 {
     const size_t n = std::min(bytes, size_t(m_pcmLeft));
-    if (n > 0 && pa_stream_write(m_stream, m_pcm, n, nullptr, 0, PA_SEEK_RELATIVE) == 0) {
+    if (n > 0 && lib().pa_stream_write(m_stream, m_pcm, n, nullptr, 0, PA_SEEK_RELATIVE) == 0) {
         m_pcm += n;
         m_pcmLeft -= qsizetype(n);
     }
     if (m_pcmLeft == 0 && !m_drain)
-        m_drain = pa_stream_drain(m_stream, &PulseOutput::onDrained, this);
+        m_drain = lib().pa_stream_drain(m_stream, &PulseOutput::onDrained, this);
 }
 
 void PulseOutput::onDrained(pa_stream *stream, int, void *self)
@@ -385,7 +462,7 @@ void PulseOutput::onDrained(pa_stream *stream, int, void *self)
     if (stream != out->m_stream)
         return;
     // This operation ends with its callback; only its reference is left to drop.
-    pa_operation_unref(std::exchange(out->m_drain, nullptr));
+    lib().pa_operation_unref(std::exchange(out->m_drain, nullptr));
     out->closeStream();
 }
 
@@ -394,7 +471,7 @@ void PulseOutput::refuseLater(int error)
     const QString message =
         QCoreApplication::translate("ui::SoundEffects", "Cannot play the sound (error %1: %2)")
             .arg(error)
-            .arg(QString::fromUtf8(pa_strerror(error)));
+            .arg(QString::fromUtf8(lib().pa_strerror(error)));
     QMetaObject::invokeMethod(
         this, [this, message] { refuse(message); }, Qt::QueuedConnection);
 }

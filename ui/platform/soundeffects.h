@@ -55,6 +55,10 @@ public:
     // By default a refusal shows an error box that nothing waits for.
     void setReporter(Reporter report);
 
+    // Opens the way to the machine's sound now rather than at the first sound, which would
+    // otherwise wait for it.
+    void openOutput() { m_output->open(); }
+
     // Whether an output stream is open: from the start of a sound until it has been heard.
     bool isOutputOpen() const;
 
