@@ -1,7 +1,8 @@
-// The seven dialogs shown modally through the event loop: their results, the keyboard (Escape, Enter,
-// the arrows), the focus kept between showings, placement, the labels the callers fill, the name
-// box and the About box, and the skin of every window, cut to its shape.
+// The seven dialogs shown modally through the event loop: their results, the keyboard (Escape,
+// Enter, the arrows), the focus kept between showings, placement, the labels the callers fill, the
+// name box and the About box, and the skin of every window, cut to its shape.
 #include "assets/catalogue.h"
+#include "ui/controls/focusring.h"
 #include "ui/controls/nameedit.h"
 #include "ui/controls/readonlytextbox.h"
 #include "ui/controls/shadowlabel.h"
@@ -11,14 +12,18 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHash>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -50,6 +55,76 @@ std::unique_ptr<ui::SkinnedDialog> makeDialog(const QString &form, QWidget *main
 QWidget *focused()
 {
     return QApplication::focusWidget();
+}
+
+double luminance(QRgb c)
+{
+    const auto channel = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The ring as the pixels a key press changed along the edge of the focused control: how deep it
+// is at the middle of each side, and how far its colours stand out against every unchanged pixel
+// next to it (a pixel counts as seen when either of a two-colour ring's colours stands out).
+struct Ring {
+    int depth = 0;
+    double worst = 99;
+    QList<QRgb> colours;
+    bool elsewhere = false; // a pixel changed outside the control
+};
+
+Ring ringOf(const QImage &plain, const QImage &ringed, const QRect &box)
+{
+    Ring ring;
+    QSet<QPoint> changed;
+    QHash<QRgb, int> share;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x) {
+            if (plain.pixel(x, y) == ringed.pixel(x, y))
+                continue;
+            ring.elsewhere = ring.elsewhere || !box.contains(x, y);
+            // Inside, a text cursor may blink; the ring runs along the edge.
+            if (!box.adjusted(6, 6, -6, -6).contains(x, y)) {
+                changed.insert({x, y});
+                ++share[ringed.pixel(x, y)];
+            }
+        }
+    // A text cursor that blinks near the edge is no part of the ring.
+    for (auto it = share.cbegin(); it != share.cend(); ++it)
+        if (it.value() * 50 >= changed.size())
+            ring.colours.append(it.key());
+    changed.removeIf([&](const QPoint &p) { return !ring.colours.contains(ringed.pixel(p)); });
+    for (const QPoint &p : std::as_const(changed)) {
+        for (const QPoint n :
+             {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
+            if (changed.contains(n) || !plain.rect().contains(n))
+                continue;
+            double best = 0;
+            for (QRgb c : std::as_const(ring.colours))
+                best = std::max(best, contrast(c, ringed.pixel(n)));
+            ring.worst = std::min(ring.worst, best);
+        }
+    }
+    const QPoint mid = box.center();
+    const auto depth = [&](QPoint from, QPoint step) {
+        int n = 0;
+        for (int i = 0; i < 6; ++i)
+            n += changed.contains(from + i * step) ? 1 : 0;
+        return n;
+    };
+    ring.depth =
+        std::min({depth({mid.x(), box.top()}, {0, 1}), depth({mid.x(), box.bottom()}, {0, -1}),
+                  depth({box.left(), mid.y()}, {1, 0}), depth({box.right(), mid.y()}, {-1, 0})});
+    return ring;
 }
 
 } // namespace
@@ -85,6 +160,8 @@ private slots:
     void skinIsTransparentOutsideItsShape_data();
     void skinIsTransparentOutsideItsShape();
     void dialogsBelongToTheMainWindow();
+    void ringStandsOut_data();
+    void ringStandsOut();
 
 private:
     // Shows the dialog modally and runs the action once it is on screen; the result is what the
@@ -584,14 +661,16 @@ void TestDialogs::nameBoxLimitsTypingOnly_data()
     // Characters as a person counts them: never half an emoji, never a letter without its marks.
     const QString unicorn = QStringLiteral("\U0001F984");
     QTest::newRow("emoji typed as the fifteenth")
-        << "abcdefghijklm" << 0 << QStringLiteral("n") + unicorn << "" << "abcdefghijklmn" + unicorn;
+        << "abcdefghijklm" << 0 << QStringLiteral("n") + unicorn << ""
+        << "abcdefghijklmn" + unicorn;
     QTest::newRow("emoji typed past the limit") << "abcdefghijklmno" << 0 << unicorn << ""
                                                 << "abcdefghijklmno";
     QTest::newRow("emoji pasted at the limit")
         << "abcdefghijklmn" << 0 << "" << unicorn + unicorn << "abcdefghijklmn" + unicorn;
     const QString family = QStringLiteral("\U0001F469\u200D\U0001F467\u200D\U0001F466");
     QTest::newRow("emoji sequence pasted at the limit")
-        << "abcdefghijklm" << 0 << "" << family + family + family << "abcdefghijklm" + family + family;
+        << "abcdefghijklm" << 0 << "" << family + family + family
+        << "abcdefghijklm" + family + family;
     QTest::newRow("combining marks pasted")
         << "Anonymous" << 0 << "" << QStringLiteral("Zoe\u0308A\u030AXYZ")
         << QStringLiteral("AnonymousZoe\u0308A\u030AXY");
@@ -599,7 +678,8 @@ void TestDialogs::nameBoxLimitsTypingOnly_data()
         << "ABCDEFGHIJKLMNO" << 0 << QStringLiteral("\u0301") << ""
         << QStringLiteral("ABCDEFGHIJKLMNO\u0301");
     QTest::newRow("pasted line breaks and control characters")
-        << "Ann" << 0 << "" << QStringLiteral("Bob\nCarl\r\n\tD\x01\x7f\u2028E\u0085F") << "AnnBobCarlDEF";
+        << "Ann" << 0 << "" << QStringLiteral("Bob\nCarl\r\n\tD\x01\x7f\u2028E\u0085F")
+        << "AnnBobCarlDEF";
 }
 
 void TestDialogs::nameBoxLimitsTypingOnly()
@@ -746,6 +826,61 @@ void TestDialogs::dialogsBelongToTheMainWindow()
         dialog->winId();
         QVERIFY(dialog->windowHandle());
         QCOMPARE(dialog->windowHandle()->transientParent(), m_main->windowHandle());
+    }
+}
+
+void TestDialogs::ringStandsOut_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("tabs");
+    QTest::newRow("pause: Resume") << "Form2" << 0;
+    QTest::newRow("table: Continue playing") << "Form3" << 0;
+    QTest::newRow("name: the name box") << "Form4" << 0;
+    QTest::newRow("name: OK") << "Form4" << 1;
+    QTest::newRow("unicorn: OK") << "Form5" << 0;
+    QTest::newRow("won: Play again") << "Form6" << 0;
+    QTest::newRow("won: Quit") << "Form6" << 1;
+    QTest::newRow("about: OK") << "Form7" << 0;
+    QTest::newRow("about: the text") << "Form7" << 1;
+    QTest::newRow("new game: Resume") << "Form9" << 0;
+    QTest::newRow("new game: New game") << "Form9" << 1;
+}
+
+// The ring in every dialog, on every control a key reaches: at least 2 pixels deep and at least
+// 3:1 against everything next to it; a mouse press takes it away, and then the dialog is as it
+// was before any key.
+void TestDialogs::ringStandsOut()
+{
+    QFETCH(QString, form);
+    QFETCH(int, tabs);
+    ui::focusring::install();
+    auto dialog = makeDialog(form, m_main.get(), m_catalogue);
+    QImage untouched, plain, ringed;
+    QRect box;
+    showAndDo(*dialog, [&](QDialog &d) {
+        QTest::mouseClick(&d, Qt::RightButton, {}, QPoint(20, d.height() - 20));
+        untouched = d.grab().toImage();
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(focused(), Qt::Key_Tab);
+        QTest::mouseClick(&d, Qt::RightButton, {}, QPoint(20, d.height() - 20));
+        plain = d.grab().toImage();
+        QTest::keyClick(focused(), Qt::Key_Shift);
+        ringed = d.grab().toImage();
+        box = QRect(focused()->mapTo(&d, QPoint(0, 0)), focused()->size());
+        d.done(QDialog::Accepted);
+    });
+    if (tabs == 0)
+        QVERIFY(plain == untouched);
+    QVERIFY(plain != ringed);
+    const Ring ring = ringOf(plain, ringed, box);
+    qInfo("ring on %s: at least %d pixels deep, contrast at least %.2f:1",
+          qPrintable(focused() ? focused()->objectName() : form), ring.depth, ring.worst);
+    QVERIFY2(!ring.elsewhere, "a pixel changed outside the focused control");
+    QVERIFY2(ring.depth >= 2, qPrintable(QStringLiteral("%1 pixel(s) deep").arg(ring.depth)));
+    QVERIFY2(ring.worst >= 3.0, qPrintable(QStringLiteral("stands out %1:1").arg(ring.worst)));
+    if (ring.colours.size() > 1) {
+        QCOMPARE(ring.colours.size(), 2);
+        QVERIFY(contrast(ring.colours[0], ring.colours[1]) >= 9);
     }
 }
 
