@@ -194,7 +194,7 @@ void TestKeyboard::theFocusStaysOnTheBoardWhenAPairLeaves()
     p.key(Qt::Key_Space);
     p.keys(QString(partner - first, u'R'));
     p.key(Qt::Key_Space);
-    QTRY_VERIFY(!p.board().card(partner).Visible());
+    QVERIFY(QTest::qWaitFor([&] { return !p.board().card(partner).Visible(); }));
     // The next card in reading order after the one that left takes the focus.
     int next = partner;
     do
@@ -263,7 +263,7 @@ void TestKeyboard::keysPressTheButtons()
     QVERIFY(escape.opened);
     QCOMPARE(escape.opened->objectName(), dialog.toLower());
     QVERIFY(!escape.opened->isVisible());
-    QTRY_COMPARE(QApplication::activeWindow(), p.form1);
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == p.form1; }));
     QCOMPARE(focused(), button);
     // Escape went on with the game: the countdown runs again.
     QVERIFY(p.ui.timer().isOn());
