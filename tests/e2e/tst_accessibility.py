@@ -394,6 +394,9 @@ class Player:
         for c in (a, b):
             self.names.pop(c, None)
         if len(self.gone) == 48:
+            # The unicorn may be the last pair (one deal in 24): its dialog comes before the end.
+            if text.startswith("Unicorn, U"):
+                self.answer_unicorn(start, last=True)
             return
         # Half a second later both leave, and the keyboard's card moves on to the next card.
         nxt = self.current
@@ -408,7 +411,7 @@ class Player:
         if text.startswith("Unicorn, U"):
             self.answer_unicorn(start)
 
-    def answer_unicorn(self, start):
+    def answer_unicorn(self, start, last=False):
         g = self.game
         heard = wait_until(lambda: [e for e in g.listener.since(start) if e[2] == "notification"
                                     and (e[5] or e[3]).startswith("The unicorn brings ")], PATIENCE,
@@ -417,6 +420,9 @@ class Player:
               [e for e in g.listener.since(start) if e[2] == "notification"])
         ring_in_dialog(g, self.tmp, "Unicorn bonus", "the unicorn dialog's OK")
         self.unicorn_seen = True
+        if last:  # the game ends next: the name entry, not a card, takes the keyboard
+            g.press("Escape", lambda s: not g.window("Unicorn bonus"), PATIENCE)
+            return
         g.press("Escape", lambda s: g.listener.focused(s) and g.listener.focused(s).startswith("Card"),
                 PATIENCE)
 
