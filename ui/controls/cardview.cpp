@@ -77,14 +77,8 @@ void CardView::press()
 
 void CardView::keyPressEvent(QKeyEvent *event)
 {
-    // Space or Enter turns the card; holding the key down turns nothing more.
-    if (focusring::isPressKey(*event)) {
-        event->accept();
-        if (!event->isAutoRepeat())
-            press();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!focusring::pressOnKey(event, [this] { press(); }))
+        QWidget::keyPressEvent(event);
 }
 
 void CardView::focusInEvent(QFocusEvent *)

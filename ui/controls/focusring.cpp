@@ -72,11 +72,16 @@ void band(QPainter &painter, const QPainterPath &outline, int from, int width, c
 
 } // namespace
 
-bool isPressKey(const QKeyEvent &event)
+bool pressOnKey(QKeyEvent *event, const std::function<void()> &press)
 {
-    const int key = event.key();
-    return (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
-           (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int key = event->key();
+    if ((key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter) ||
+        (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    event->accept();
+    if (!event->isAutoRepeat())
+        press();
+    return true;
 }
 
 void install()

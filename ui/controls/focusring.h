@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QKeyEvent;
 class QPainter;
 class QPainterPath;
@@ -25,8 +27,9 @@ enum class Ground {
     DarkAroundLight,
 };
 
-// Space, Enter and the keypad's Enter: the keys that press the control with the focus.
-bool isPressKey(const QKeyEvent &event);
+// Space, Enter and the keypad's Enter press the control with the focus, once however long the
+// key is held: runs press for such a key and takes it; false, leaving it, for any other key.
+bool pressOnKey(QKeyEvent *event, const std::function<void()> &press);
 
 // Watches the keyboard and the mouse for the whole program; once, after the application exists.
 void install();

@@ -197,13 +197,8 @@ void ImageButton::hideEvent(QHideEvent *)
 
 void ImageButton::keyPressEvent(QKeyEvent *event)
 {
-    if (focusring::isPressKey(*event)) {
-        event->accept();
-        if (!event->isAutoRepeat())
-            press();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!focusring::pressOnKey(event, [this] { press(); }))
+        QWidget::keyPressEvent(event);
 }
 
 void ImageButton::focusInEvent(QFocusEvent *)

@@ -83,13 +83,8 @@ void PictureControl::leaveEvent(QEvent *)
 
 void PictureControl::keyPressEvent(QKeyEvent *event)
 {
-    if (focusring::isPressKey(*event)) {
-        event->accept();
-        if (!event->isAutoRepeat())
-            press();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!focusring::pressOnKey(event, [this] { press(); }))
+        QWidget::keyPressEvent(event);
 }
 
 void PictureControl::focusInEvent(QFocusEvent *)
