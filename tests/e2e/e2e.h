@@ -5,6 +5,7 @@
 
 #include "assets/catalogue.h"
 #include "game/board.h"
+#include "ui/windows/boardlayout.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -104,7 +105,7 @@ inline QPoint cardTopLeft(int index)
 {
     using game::Board;
     const int r = (index - 1) / Board::Columns, c = (index - 1) % Board::Columns;
-    return {Board::cardLeft(c), Board::cardTop(r)};
+    return {ui::boardlayout::cardLeft(c), ui::boardlayout::cardTop(r)};
 }
 
 // The picture inside a card's frame, as one value: two equal faces give equal values.

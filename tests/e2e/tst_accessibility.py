@@ -294,7 +294,8 @@ def check_tree(game):
              if n == "Sound on/off"][0]
     check("checked" in sound, "the sound switch says " + sound)
     check(len(roles["notification"]) == 1, "one notification element")
-    check(len(lines) == 48 + 8 + 2 + 1, "%d elements in the main window" % len(lines))
+    # The cards, the counters and side panel, the three small buttons, the announcer.
+    check(len(lines) == 48 + 8 + 3 + 1, "%d elements in the main window" % len(lines))
     card1 = [s for n, s in roles["push button"] if n == "Card 1 of row 1, face down"][0]
     check("focused" in card1, "the board has the keyboard from the start: " + card1)
 

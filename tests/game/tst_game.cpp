@@ -13,6 +13,9 @@ using testing::VirtualWorld;
 class TestGame : public QObject {
     Q_OBJECT
 private slots:
+    void everyBoardPlaysToItsOwnTable_data();
+    void everyBoardPlaysToItsOwnTable();
+    void boardChosenInTheGameIsRemembered();
     void startUpState();
     void counterClampAndDigits_data();
     void counterClampAndDigits();
@@ -320,6 +323,107 @@ void TestGame::soundSwitchOverAHandEditedStore()
     QCOMPARE(w.errors.notices.size(), 1);
     QVERIFY2(w.errors.notices.first().contains(QStringLiteral("Pairlings-as-found-")),
              qPrintable(w.errors.notices.first()));
+}
+
+void TestGame::everyBoardPlaysToItsOwnTable_data()
+{
+    QTest::addColumn<int>("pairs");
+    QTest::addColumn<int>("startBonus");
+    QTest::addColumn<int>("lowestDefault");
+    QTest::addColumn<QString>("section");
+    QTest::newRow("3 pairs") << 3 << 37 << 5 << "HighScores3";
+    QTest::newRow("6 pairs") << 6 << 75 << 10 << "HighScores6";
+    QTest::newRow("10 pairs") << 10 << 125 << 16 << "HighScores10";
+    QTest::newRow("24 pairs") << 24 << 300 << 40 << "HighScores";
+}
+
+// A whole game on each board in virtual time: its countdown, the unicorn's bonus, its own table
+// entered and stored under its own key; no other table touched, and the board of a shortcut not
+// remembered.
+void TestGame::everyBoardPlaysToItsOwnTable()
+{
+    QFETCH(int, pairs);
+    QFETCH(int, startBonus);
+    QFETCH(int, lowestDefault);
+    QFETCH(QString, section);
+    VirtualWorld w;
+    w.game.setStartPairs(pairs);
+    w.game.InitGame();
+    w.game.FormShow();
+    QCOMPARE(w.game.board().cardCount(), 2 * pairs);
+    QCOMPARE(w.game.board().CardsLeft, 2 * pairs);
+    QCOMPARE(w.game.counters().Bonus(), startBonus);
+    QCOMPARE(w.game.HighScoreList().lowestScore(), lowestDefault);
+    QCOMPARE(w.game.HighScoreList().pairs(), pairs);
+    w.dialogs.typeName = true;
+    w.dialogs.nameToType = QStringLiteral("Ada");
+    // The unicorn first, 1.5 s into the game: its bonus, then ten points an animal pair.
+    w.playPerfectly(0);
+    const int expected = startBonus - 2 + 10 * (pairs - 1);
+    QCOMPARE(w.dialogs.scoreShown, expected);
+    QVERIFY(w.dialogs.shown.contains(QStringLiteral("nameentry")));
+    QCOMPARE(w.dialogs.tableShown.first(), (game::TRekord{QStringLiteral("Ada"), expected}));
+    // A fresh deal of the same board follows.
+    QCOMPARE(w.game.board().CardsLeft, 2 * pairs);
+    QCOMPARE(w.game.counters().Bonus(), startBonus);
+
+    QFile file(w.iniFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    // One table in the file: the board's own.
+    QCOMPARE(text.count(QStringLiteral("[HighScores")), 1);
+    QVERIFY2(text.contains(QLatin1Char('[') + section + QLatin1Char(']')), qPrintable(text));
+    const store::RegIni ini(w.iniFile());
+    const QString key = game::settings::highScoreKey(pairs);
+    QCOMPARE(ini.ReadText(key, QStringLiteral("nev1"), {}), QStringLiteral("Ada"));
+    QCOMPARE(ini.ReadNumber(key, QStringLiteral("pont1"), -1), expected);
+    QCOMPARE(ini.ReadNumber(key, QStringLiteral("pont10"), -1),
+             game::settings::defaultHighScore(2, pairs));
+    QVERIFY2(!text.contains(QStringLiteral("Pairs=")), qPrintable(text));
+}
+
+// The board chooser: refused while a pair is judged like New game; a board picked is a new game
+// on it, remembered for the next start; Resume keeps the game.
+void TestGame::boardChosenInTheGameIsRemembered()
+{
+    VirtualWorld w;
+    w.game.InitGame();
+    w.game.FormShow();
+    w.dialogs.boardToPick = 6;
+    w.dialogs.results[QStringLiteral("board")] = {game::DialogResult::Cancel};
+    w.click(1);
+    w.game.boardClick();
+    QCOMPARE(w.dialogs.boardOffered, 24);
+    QCOMPARE(w.game.board().cardCount(), 48);
+    QVERIFY(w.game.board().card(1).FaceUp);
+    QVERIFY(w.timer.isOn());
+
+    w.game.boardClick();
+    QCOMPARE(w.game.board().cardCount(), 12);
+    QCOMPARE(w.game.board().CardsLeft, 12);
+    QCOMPARE(w.game.board().OpenCount, quint8(0));
+    QVERIFY(!w.game.board().card(1).FaceUp);
+    QVERIFY(!w.game.board().card(13).hasParent());
+    QCOMPARE(w.game.counters().Bonus(), 75);
+    QVERIFY(w.timer.isOn());
+    QCOMPARE(store::RegIni(w.iniFile()).ReadNumber(game::SettingsKey, QStringLiteral("Pairs"), 0),
+             6);
+
+    VirtualWorld next;
+    next.setIniFile(w.iniFile());
+    next.game.InitGame();
+    QCOMPARE(next.game.board().cardCount(), 12);
+    // Back to the large board: every card of it face down and on the board again.
+    next.dialogs.boardToPick = 24;
+    next.click(1);
+    next.click(2);
+    next.game.boardClick();
+    QCOMPARE(next.game.board().cardCount(), 48);
+    for (int i = 1; i <= 48; ++i) {
+        QVERIFY(next.game.board().card(i).hasParent());
+        QVERIFY(next.game.board().card(i).Visible());
+        QVERIFY(!next.game.board().card(i).FaceUp);
+    }
 }
 
 void TestGame::wholeGameQualifiesAndIsSaved()

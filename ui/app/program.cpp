@@ -29,6 +29,7 @@ game::DialogResult ModalDialogs::showPause()
 game::DialogResult ModalDialogs::showHighScores(const QList<game::TRekord> &table)
 {
     programWithDialogs().Form3->fillTable(table);
+    programWithDialogs().Form3->setBoard(m_program.game().board().size().pairs);
     return m_eventLoop.execModal(*programWithDialogs().Form3);
 }
 
@@ -62,6 +63,15 @@ game::DialogResult ModalDialogs::showAbout()
 game::DialogResult ModalDialogs::showNewGame()
 {
     return m_eventLoop.execModal(*programWithDialogs().Form9);
+}
+
+game::DialogResult ModalDialogs::showBoardSize(qint32 &pairs)
+{
+    TForm8 &form8 = *programWithDialogs().Form8;
+    form8.setPairs(pairs);
+    const game::DialogResult result = m_eventLoop.execModal(form8);
+    pairs = form8.pairs();
+    return result;
 }
 
 void DesktopActions::openHomePage()
@@ -104,7 +114,8 @@ Program::Program(Options options)
                          options.time ? options.time->waiter : m_eventLoop, m_timer,
                          options.sound ? *options.sound : *m_ownSound, m_dialogs, m_desktop,
                          m_eventLoop, m_openStore})),
-      m_form1(std::make_unique<TForm1>(m_eventLoop, *m_game, m_catalogue, m_timer1.get())),
+      m_form1((options.pairs ? m_game->setStartPairs(*options.pairs) : void(0),
+               std::make_unique<TForm1>(m_eventLoop, *m_game, m_catalogue, m_timer1.get()))),
       Form1(m_form1.get())
 {
 }
@@ -134,6 +145,7 @@ void Program::createDialogs()
     Form5 = new TForm5(Form1, m_catalogue);
     Form6 = new TForm6(Form1, m_catalogue);
     Form7 = new TForm7(Form1, m_catalogue);
+    Form8 = new TForm8(Form1, m_catalogue);
     Form9 = new TForm9(Form1, m_catalogue);
 }
 

@@ -13,7 +13,9 @@ namespace ui {
 // display can be opened. Returns the exit status when the program is to end here; nothing when
 // it is to go on and start the game.
 // Qt's own options (-platform, -display, -style...) pass through untouched, for Qt to take.
-std::optional<int> handleCommandLine(int argc, char **argv);
+// A board asked for with --pairs N, one the game has, goes to `pairs`; one it has not ends here
+// with status 2.
+std::optional<int> handleCommandLine(int argc, char **argv, std::optional<int> *pairs = nullptr);
 
 // The one line for a start whose platform Qt could not open after all, though the checks above
 // found it (a display that refused Qt's own connection a moment later): what was tried.
