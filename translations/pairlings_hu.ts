@@ -274,7 +274,7 @@ ennyi kártyával:</translation>
     </message>
     <message>
         <source>Resume</source>
-        <translation></translation>
+        <translation>Folytatás</translation>
     </message>
 </context>
 <context>

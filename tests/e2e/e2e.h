@@ -229,10 +229,10 @@ public:
         return m_home.filePath(QStringLiteral(".config/Quillbrook/Pairlings.ini"));
     }
 
-    // Starts the program and waits until its window is mapped.
-    bool startMapped()
+    // Starts the program, with these arguments, and waits until its window is mapped.
+    bool startMapped(const QStringList &args = {})
     {
-        m_process.start(QStringLiteral(PAIRLINGS_BINARY), {});
+        m_process.start(QStringLiteral(PAIRLINGS_BINARY), args);
         if (!m_process.waitForStarted(10000))
             return false;
         const QDeadlineTimer deadline(Patience);

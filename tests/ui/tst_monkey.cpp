@@ -418,6 +418,7 @@ private:
         const game::Game &before = m_program->form1->game();
         const QList<game::TRekord> table = testing::asSet(before.HighScoreList().records());
         const bool soundOn = before.SoundOn();
+        const int pairs = before.board().size().pairs;
         m_program.reset();
         m_program = std::make_unique<testing::ProgramHarness>(m_clock, *this);
         ++m_restarts;
@@ -427,8 +428,11 @@ private:
                QStringLiteral("the table read at start-up is not the table the game ended with"));
         expect(after.SoundOn() == soundOn,
                QStringLiteral("the sound switch was not kept over a restart"));
-        expect(after.board().CardsLeft == 48 && after.counters().Score() == 0 &&
-                   after.counters().Bonus() == 300,
+        // The board chosen last, fresh.
+        expect(after.board().size().pairs == pairs,
+               QStringLiteral("the board was not kept over a restart"));
+        expect(after.board().CardsLeft == 2 * pairs && after.counters().Score() == 0 &&
+                   after.counters().Bonus() == game::Counters::startBonus(pairs),
                QStringLiteral("a start-up dealt no fresh board"));
         check();
     }
