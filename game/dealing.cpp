@@ -7,7 +7,7 @@
 
 namespace game {
 
-static_assert(assets::kepek::Count == Dealing::AnimalPairs + 1,
+static_assert(places::kepek::Count == Dealing::AnimalPairs + 1,
               "a face for the unicorn and for each animal of the deck");
 static_assert(Board::CardCount == 2 * Dealing::AnimalPairs,
               "the largest board deals every animal of the deck");
