@@ -48,7 +48,7 @@ public:
     const BoardSize &size() const { return m_size; }
     void setSize(const BoardSize &size) { m_size = size; }
     int cardCount() const { return m_size.cards(); }
-    // The index of the card at a row and column (from 0), and back.
+    // The index of the card at a row and column, both counted from 0.
     int indexAt(int row, int column) const { return m_size.columns * row + column + 1; }
 
     void TurnUp(TKartya &card);

@@ -181,7 +181,10 @@ void TestBoards::wholeGameOnASmallBoard()
         if (face == unicorn) {
             QVERIFY(program.waitForWindows({QStringLiteral("Form5"), QStringLiteral("Pairlings")}));
             e2e::click(origin + Form5Ok);
-            QVERIFY(program.waitForWindows({QStringLiteral("Pairlings")}));
+            // The name entry may follow at once: the unicorn was the last pair.
+            QVERIFY(QTest::qWaitFor(
+                [&] { return !program.windowNames().contains(QStringLiteral("Form5")); },
+                e2e::Patience));
         }
     };
     auto partner = [&](const QImage &face, int except) {

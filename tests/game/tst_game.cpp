@@ -15,6 +15,8 @@ private slots:
     void everyBoardPlaysToItsOwnTable_data();
     void everyBoardPlaysToItsOwnTable();
     void boardChosenInTheGameIsRemembered();
+    void storedBoardStarts_data();
+    void storedBoardStarts();
     void startUpState();
     void counterClampAndDigits_data();
     void counterClampAndDigits();
@@ -420,6 +422,41 @@ void TestGame::boardChosenInTheGameIsRemembered()
         QVERIFY(next.game.board().card(i).Visible());
         QVERIFY(!next.game.board().card(i).FaceUp);
     }
+}
+
+void TestGame::storedBoardStarts_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("shortcut"); // 0: none
+    QTest::addColumn<int>("cards");
+    QTest::newRow("nothing stored") << QString() << 0 << 48;
+    QTest::newRow("10 pairs") << "10" << 0 << 20;
+    QTest::newRow("3 pairs, a blank before") << " 3" << 0 << 6;
+    QTest::newRow("a board there is not") << "5" << 0 << 48;
+    QTest::newRow("no number") << "many" << 0 << 48;
+    QTest::newRow("a shortcut's board first") << "10" << 6 << 12;
+    QTest::newRow("a shortcut's board there is not") << "10" << 7 << 20;
+}
+
+// The board a start deals: the shortcut's, else the one stored, else the board of 48 cards.
+void TestGame::storedBoardStarts()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, shortcut);
+    QFETCH(int, cards);
+    VirtualWorld w;
+    if (!stored.isNull())
+        w.store.WriteText(game::SettingsKey, QStringLiteral("Pairs"), stored);
+    if (shortcut)
+        w.game.setStartPairs(shortcut);
+    w.game.InitGame();
+    QCOMPARE(w.game.board().cardCount(), cards);
+    QCOMPARE(w.game.board().CardsLeft, cards);
+    QCOMPARE(w.pairs().size(), cards / 2);
+    QVERIFY(w.errors.messages.isEmpty());
+    // Reading wrote nothing.
+    QCOMPARE(w.store.ReadText(game::SettingsKey, QStringLiteral("Pairs"), QStringLiteral("-")),
+             stored.isNull() ? QStringLiteral("-") : stored);
 }
 
 void TestGame::wholeGameQualifiesAndIsSaved()

@@ -107,6 +107,20 @@ void DesktopActions::terminate()
     m_eventLoop.requestQuit();
 }
 
+namespace {
+
+// The game, told the board of this run before the main window's creation starts it, if the run
+// has a board of its own.
+std::unique_ptr<game::Game> withStartBoard(std::unique_ptr<game::Game> game,
+                                           std::optional<int> pairs)
+{
+    if (pairs)
+        game->setStartPairs(*pairs);
+    return game;
+}
+
+} // namespace
+
 Program::Program() : Program(Options{}) {}
 
 Program::Program(Options options)
@@ -121,13 +135,14 @@ Program::Program(Options options)
           m_eventLoop, m_openStore,
           options.openUrl ? std::move(options.openUrl)
                           : [](const QUrl &url) { return QDesktopServices::openUrl(url); }),
-      m_game(std::make_unique<game::Game>(
-          game::Services{options.time ? options.time->clock : m_eventLoop.clock(),
-                         options.time ? options.time->waiter : m_eventLoop, m_timer,
-                         options.sound ? *options.sound : *m_ownSound, m_dialogs, m_desktop,
-                         m_eventLoop, m_openStore})),
-      m_form1((options.pairs ? m_game->setStartPairs(*options.pairs) : void(0),
-               std::make_unique<TForm1>(m_eventLoop, *m_game, m_catalogue, m_timer1.get()))),
+      m_game(withStartBoard(
+          std::make_unique<game::Game>(
+              game::Services{options.time ? options.time->clock : m_eventLoop.clock(),
+                             options.time ? options.time->waiter : m_eventLoop, m_timer,
+                             options.sound ? *options.sound : *m_ownSound, m_dialogs, m_desktop,
+                             m_eventLoop, m_openStore}),
+          options.pairs)),
+      m_form1(std::make_unique<TForm1>(m_eventLoop, *m_game, m_catalogue, m_timer1.get())),
       Form1(m_form1.get())
 {
 }

@@ -241,7 +241,17 @@ void TForm1::FormCreate()
         m_faceUp.at(std::size_t(i - 1)) = card.Picture().list == game::PictureRef::List::Kepek;
     }
     layOutBoard();
-    connect(&m_game, &game::Game::boardLaidOut, this, &TForm1::layOutBoard);
+    connect(&m_game, &game::Game::boardLaidOut, this, [this] {
+        layOutBoard();
+        // A card of another board lies at another row and column: a screen reader hears its
+        // new name.
+        if (!QAccessible::isActive())
+            return;
+        for (int i = 1; i <= m_game.board().cardCount(); ++i) {
+            QAccessibleEvent renamed(cardView(i), QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&renamed);
+        }
+    });
     setUpKeyboard();
     connectAnnouncements();
 }
@@ -257,8 +267,10 @@ void TForm1::layOutBoard()
         const bool hadFocus = focusWidget() == cardView(m_current);
         setCurrentCard(1, hadFocus);
     }
+    // The backs the new board shows at once; its faces decode as they are turned.
     if (pairs != game::DefaultBoard.pairs)
-        m_catalogue.decodeAhead(m_catalogue.hatlapok(pairs), devicePixelRatioF());
+        m_catalogue.decodeAhead({m_catalogue.hatlapok(pairs).at(assets::hatlapok::ShadedTree)},
+                                devicePixelRatioF());
 }
 
 void TForm1::setUpKeyboard()
