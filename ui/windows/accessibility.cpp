@@ -79,6 +79,20 @@ public:
     }
 };
 
+// An image button that is a switch (the voice): on or off as its owner sets it.
+class SwitchAccessible : public ButtonAccessible {
+public:
+    using ButtonAccessible::ButtonAccessible;
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = ButtonAccessible::state();
+        const auto *button = static_cast<const ImageButton *>(widget());
+        s.checkable = true;
+        s.checked = button->isChecked();
+        return s;
+    }
+};
+
 class CardAccessible : public ButtonAccessible {
 public:
     using ButtonAccessible::ButtonAccessible;
@@ -173,8 +187,11 @@ QAccessibleInterface *factory(const QString &, QObject *object)
         return new WindowAccessible(dialog, QAccessible::Dialog);
     if (auto *card = qobject_cast<CardView *>(object))
         return new CardAccessible(card);
-    if (auto *button = qobject_cast<ImageButton *>(object))
+    if (auto *button = qobject_cast<ImageButton *>(object)) {
+        if (button->isCheckable())
+            return new SwitchAccessible(button);
         return new ButtonAccessible(button);
+    }
     if (auto *label = qobject_cast<ShadowLabel *>(object))
         return new LabelAccessible(label);
     if (auto *announcer = qobject_cast<Announcer *>(object))

@@ -55,6 +55,9 @@ public:
     ImageButton *LMDMMButton3 = nullptr;
     ImageButton *new_ = nullptr;
     ImageButton *LMDMMButton4 = nullptr;
+    // The voice switch, a small disc on the panel's top rail beside the window buttons: a
+    // parent's setting more than a child's button.
+    ImageButton *voiceButton = nullptr;
     // The look of every hint of the program.
     HintWindow *LMDShapeHint1 = nullptr;
 
@@ -68,6 +71,7 @@ private:
     ImageButton *addWindowButton(const char *name, int left, int face, int hover);
     void createCounters();
     void createSidePanel();
+    void createVoiceSwitch();
     void connectGame(Timer1 *timer1);
     void FormCreate();
     void setUpKeyboard();
