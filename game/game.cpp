@@ -240,6 +240,11 @@ void Game::voiceClick()
     m_regIni->WriteFlag(Voice.key, Voice.name, *m_voiceChosen);
 }
 
+void Game::screenReaderChanged()
+{
+    emit voiceSwitchShown(VoiceOn());
+}
+
 void Game::say(qint32 pair, bool withLetter)
 {
     if (m_soundOn && VoiceOn())

@@ -56,6 +56,8 @@ public:
     void Image3Click();
     // The voice switch.
     void voiceClick();
+    // A screen reader came or went: the voice switch shows again what it now means.
+    void screenReaderChanged();
     void Image2Click();
     void LMDMMButton1Click();
     void Image5Click();

@@ -10,14 +10,17 @@ PAIRLINGS_BUILD_PACKAGES=(
     qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
     libqt6svg6 libqt6multimedia6 libpulse0
     fonts-liberation fonts-dejavu-core
+    espeak-ng opus-tools libopusfile-dev libopusfile0
 )
 # What the tests need besides: an X server, screenshots and input, a Wayland compositor and Qt's
 # Wayland platform, a sound server to listen to, the accessibility bus and pyatspi to read it
-# (with the Python imaging library for its screenshots), the package checker.
+# (with the Python imaging library for its screenshots), a speech recogniser to understand the
+# voice, the package checker.
 PAIRLINGS_TEST_PACKAGES=(
     xvfb xauth x11-utils imagemagick xdotool
     weston qt6-wayland
     pulseaudio pulseaudio-utils sox
+    pocketsphinx pocketsphinx-en-us python3-pocketsphinx
     pipewire pipewire-bin pipewire-pulse wireplumber dbus
     at-spi2-core python3-pyatspi python3-gi python3-pil
     desktop-file-utils appstream dpkg-dev file lintian

@@ -79,18 +79,26 @@ public:
     }
 };
 
-// An image button that is a switch (the voice): on or off as its owner sets it.
-class SwitchAccessible : public ButtonAccessible {
+// An image button; one that is a switch (the voice) is on or off as its owner sets it, and reads
+// as a check box, the role of Qt's that a screen reader reads with its state. Decided when
+// asked, since Qt may make this view while the button is still being set up.
+class ImageButtonAccessible : public ButtonAccessible {
 public:
     using ButtonAccessible::ButtonAccessible;
+    QAccessible::Role role() const override
+    {
+        return button()->isCheckable() ? QAccessible::CheckBox : QAccessible::Button;
+    }
     QAccessible::State state() const override
     {
         QAccessible::State s = ButtonAccessible::state();
-        const auto *button = static_cast<const ImageButton *>(widget());
-        s.checkable = true;
-        s.checked = button->isChecked();
+        s.checkable = button()->isCheckable();
+        s.checked = s.checkable && button()->isChecked();
         return s;
     }
+
+private:
+    const ImageButton *button() const { return static_cast<const ImageButton *>(widget()); }
 };
 
 class CardAccessible : public ButtonAccessible {
@@ -187,11 +195,8 @@ QAccessibleInterface *factory(const QString &, QObject *object)
         return new WindowAccessible(dialog, QAccessible::Dialog);
     if (auto *card = qobject_cast<CardView *>(object))
         return new CardAccessible(card);
-    if (auto *button = qobject_cast<ImageButton *>(object)) {
-        if (button->isCheckable())
-            return new SwitchAccessible(button);
-        return new ButtonAccessible(button);
-    }
+    if (auto *button = qobject_cast<ImageButton *>(object))
+        return new ImageButtonAccessible(button);
     if (auto *label = qobject_cast<ShadowLabel *>(object))
         return new LabelAccessible(label);
     if (auto *announcer = qobject_cast<Announcer *>(object))

@@ -116,10 +116,12 @@ TForm1::TForm1(EventLoop &eventLoop, game::Game &game, const assets::Catalogue &
 
     m_eventLoop.holdMessages();
     FormCreate();
+    QAccessible::installActivationObserver(this);
 }
 
 TForm1::~TForm1()
 {
+    QAccessible::removeActivationObserver(this);
     // QWidget's destructor hides the controls after this window's own part is gone, and a hidden
     // button reports the pointer leaving it: its handlers here must not run by then.
     for (QObject *child : children())
@@ -412,6 +414,13 @@ void TForm1::showAtStart()
     m_eventLoop.guarded([this] { m_game.FormShow(); });
     // Once the window has painted, anything start-up could not read is shown over it.
     QTimer::singleShot(0, this, [this] { m_eventLoop.showHeldMessages(); });
+}
+
+// A screen reader that starts speaks the cards itself; unless a parent chose otherwise, the voice
+// falls silent for it, and its switch says so.
+void TForm1::accessibilityActiveChanged(bool)
+{
+    run(&game::Game::screenReaderChanged);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

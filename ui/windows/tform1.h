@@ -5,6 +5,7 @@
 #include "game/game.h"
 #include "ui/platform/eventloop.h"
 
+#include <QAccessible>
 #include <QWidget>
 
 #include <array>
@@ -23,7 +24,7 @@ class PictureControl;
 class Skin;
 class Timer1;
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, private QAccessible::ActivationObserver {
     Q_OBJECT
 public:
     // Creating the main window runs its creation handler, and so the game's start-up. timer1 is
@@ -62,6 +63,7 @@ public:
     HintWindow *LMDShapeHint1 = nullptr;
 
 protected:
+    void accessibilityActiveChanged(bool active) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;
