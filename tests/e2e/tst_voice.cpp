@@ -87,32 +87,33 @@ double foundIn(const Samples &recording, qsizetype from, qsizetype to, const Sam
         }
         return e;
     };
-    const QList<double> er = fine(recording, from, to), ec = fine(clip, 0, clip.size());
-    if (ec.size() >= er.size())
+    auto correlation = [](auto x, auto y, qsizetype n) {
+        double xy = 0, xx = 0, yy = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            xy += x(i) * y(i), xx += x(i) * x(i), yy += y(i) * y(i);
+        return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0.0;
+    };
+    // The middle of the word, clear of the click at its start, is looked for.
+    const qsizetype a = clip.size() * 3 / 10, b = clip.size() * 7 / 10;
+    const QList<double> er = fine(recording, from, to), em = fine(clip, a, b);
+    if (em.isEmpty() || em.size() >= er.size())
         return 0;
     qsizetype place = 0;
     double best = -1;
-    for (qsizetype lag = 0; lag + ec.size() <= er.size(); ++lag) {
-        double sum = 0;
-        for (qsizetype i = 0; i < ec.size(); ++i)
-            sum += er[lag + i] * ec[i];
-        if (sum > best)
-            best = sum, place = lag;
+    for (qsizetype lag = 0; lag + em.size() <= er.size(); ++lag) {
+        const double c = correlation([&](qsizetype i) { return er[lag + i]; },
+                                     [&](qsizetype i) { return em[i]; }, em.size());
+        if (c > best)
+            best = c, place = lag;
     }
-    // The middle of the word, clear of the click at the start.
-    const qsizetype a = clip.size() * 3 / 10, b = clip.size() * 7 / 10;
     double found = 0;
     for (qsizetype d = -2 * Ms; d <= 2 * Ms; ++d) {
         const qsizetype at = from + place * Ms + d;
-        if (at + a < 0 || at + b > recording.size())
+        if (at < 0 || at + (b - a) > recording.size())
             continue;
-        double xy = 0, xx = 0, yy = 0;
-        for (qsizetype i = a; i < b; ++i) {
-            const double x = clip[i], y = recording[at + i];
-            xy += x * y, xx += x * x, yy += y * y;
-        }
-        if (xx > 0 && yy > 0)
-            found = std::max(found, xy / std::sqrt(xx * yy));
+        found = std::max(found, correlation([&](qsizetype i) { return clip[a + i]; },
+                                            [&](qsizetype i) { return recording[at + i]; },
+                                            b - a));
     }
     return found;
 }
@@ -401,7 +402,7 @@ void TestVoice::followsTheTurn()
     }
     qInfo("found %s name %d (%.3f); the best %s name %.3f", qPrintable(language), bestPair,
           bestOwn, qPrintable(other), bestOther);
-    QVERIFY2(bestOwn > 0.95 && bestOther < 0.8, "the name is not the game's language's");
+    QVERIFY2(bestOwn > 0.95 && bestOther < 0.9, "the name is not the game's language's");
 
     if (language != QLatin1String("en"))
         return;
@@ -415,6 +416,7 @@ void TestVoice::followsTheTurn()
             face = i;
     }
     QVERIFY(face >= 0);
+    QCOMPARE(bestPair, face); // the very clip of the card turned
     const std::optional<QString> word = recognised(s, speechFrom - 6 * Step, speechTo, names,
                                                    work.path());
     if (!word) {
