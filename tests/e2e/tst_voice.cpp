@@ -74,7 +74,8 @@ double db(double ratio)
 // How closely the clip is found in the recording: the correlation of their samples where they
 // line up best, 1 for the clip itself (the server passes its samples through unchanged), near 0
 // for another word. The envelopes in 1 ms steps find the place; the samples there decide.
-double foundIn(const Samples &recording, qsizetype from, qsizetype to, const Samples &clip)
+double foundIn(const Samples &recording, qsizetype from, qsizetype to, const Samples &clip,
+               qsizetype *startsAt = nullptr)
 {
     constexpr int Ms = Rate / 1000;
     auto fine = [](const Samples &s, qsizetype a, qsizetype b) {
@@ -111,9 +112,13 @@ double foundIn(const Samples &recording, qsizetype from, qsizetype to, const Sam
         const qsizetype at = from + place * Ms + d;
         if (at < 0 || at + (b - a) > recording.size())
             continue;
-        found = std::max(found, correlation([&](qsizetype i) { return clip[a + i]; },
-                                            [&](qsizetype i) { return recording[at + i]; },
-                                            b - a));
+        const double c = correlation([&](qsizetype i) { return clip[a + i]; },
+                                     [&](qsizetype i) { return recording[at + i]; }, b - a);
+        if (c > found) {
+            found = c;
+            if (startsAt)
+                *startsAt = at - a;
+        }
     }
     return found;
 }
@@ -389,15 +394,17 @@ void TestVoice::followsTheTurn()
     // and none of another deck's.
     double bestOwn = 0, bestOther = 0;
     int bestPair = -1;
+    qsizetype clipAt = 0;
     const QString other = language == QLatin1String("en") ? QStringLiteral("de")
                                                           : QStringLiteral("en");
     for (int pair = 0; pair < 25; ++pair) {
         const std::optional<Samples> own = builtClip(language, pair, work.path());
         const std::optional<Samples> theirs = builtClip(other, pair, work.path());
         QVERIFY2(own && theirs, "opusdec could not decode the build's clips");
-        const double o = foundIn(s, turned, speechTo + Rate / 10, *own);
+        qsizetype at = 0;
+        const double o = foundIn(s, turned, speechTo + Rate / 10, *own, &at);
         if (o > bestOwn)
-            bestOwn = o, bestPair = pair;
+            bestOwn = o, bestPair = pair, clipAt = at;
         bestOther = std::max(bestOther, foundIn(s, turned, speechTo + Rate / 10, *theirs));
     }
     qInfo("found %s name %d (%.3f); the best %s name %.3f", qPrintable(language), bestPair,
@@ -417,17 +424,19 @@ void TestVoice::followsTheTurn()
     }
     QVERIFY(face >= 0);
     QCOMPARE(bestPair, face); // the very clip of the card turned
-    const std::optional<QString> word = recognised(s, speechFrom - 6 * Step, speechTo, names,
-                                                   work.path());
+    // Heard from the end of the click on, where the recording holds the clip alone; the
+    // recogniser mishears a few of the build's own clips (the test voice_understood counts them),
+    // so it must hear the same word in the clip, cut at the same place.
+    const std::optional<Samples> clip = builtClip(QStringLiteral("en"), face, work.path());
+    QVERIFY(clip);
+    const qsizetype cut = std::clamp<qsizetype>(speechFrom - clipAt, 0, clip->size());
+    const std::optional<QString> word =
+        recognised(s, clipAt + cut, std::min(s.size(), clipAt + clip->size()), names, work.path());
     if (!word) {
         qInfo("pocketsphinx with its en-us model is not installed: the name was not recognised");
         return;
     }
-    // The recogniser mishears a few of the build's own clips (the test voice_understood counts
-    // them): what it hears in the recording must then be what it hears in the clip itself.
-    const std::optional<Samples> clip = builtClip(QStringLiteral("en"), face, work.path());
-    QVERIFY(clip);
-    const QString inClip = recognised(*clip, 0, clip->size(), names, work.path()).value_or(QString());
+    const QString inClip = recognised(*clip, cut, clip->size(), names, work.path()).value_or(QString());
     qInfo("the card shows %s; the recogniser heard \"%s\" (in the build's clip: \"%s\")",
           qPrintable(names.at(face)), qPrintable(*word), qPrintable(inClip));
     QVERIFY2(*word == names.at(face) || *word == inClip, "the name was not understood");
