@@ -19,7 +19,7 @@ QPoint boardButton(int index)
 {
     return QPoint(230 + 17 + 68 * index + 31, 192 + 100 + 12);
 }
-constexpr QPoint BoardDisc(677 + 10, 16 + 10);
+constexpr QPoint BoardDisc(655 + 10, 16 + 10);
 constexpr QPoint ExitDisc(721 + 10, 16 + 10);
 constexpr QPoint Form5Ok(230 + 114 + 37, 192 + 131 + 12);
 constexpr QPoint Form4Ok(230 + 112 + 37, 192 + 138 + 12);

@@ -46,8 +46,9 @@ def check_board(pyatspi, frame, pairs):
               "%d pairs: %s is %d x %d on the screen" % (pairs, c.name, e.width, e.height))
     buttons = [c.name for c in frame if c.getRoleName() == "push button"]
     check("Board size" in buttons, "%d pairs: no board chooser among %s" % (pairs, buttons))
-    # The cards, the counters and side panel, the three small buttons, the announcer.
-    check(len(list(frame)) == 2 * pairs + 8 + 3 + 1,
+    # The cards, the counters, side panel and voice disc, the board disc, minimize and exit, the
+    # announcer.
+    check(len(list(frame)) == 2 * pairs + 9 + 3 + 1,
           "%d pairs: %d elements in the main window" % (pairs, len(list(frame))))
 
 

@@ -242,6 +242,7 @@ void TestKeyboard::tabGoesRound()
                             QStringLiteral("LMDMMButton1"),
                             QStringLiteral("LMDMMButton2"),
                             QStringLiteral("gomb_tabla"),
+                            QStringLiteral("voiceButton"),
                             QStringLiteral("gomb_kicsinyit"),
                             QStringLiteral("gomb_kilep"),
                             QStringLiteral("card")};
@@ -371,8 +372,8 @@ void TestKeyboard::smallBoardByKeys()
     QCOMPARE(p.board().cardCount(), 6);
     QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == p.form1; }));
     QCOMPARE(focused(), p.form1->gomb_tabla);
-    // On round to the board: the minimize and exit buttons, then the board's first card.
-    for (int i = 0; i < 3; ++i)
+    // On round to the board: the voice, minimize and exit buttons, then the board's first card.
+    for (int i = 0; i < 4; ++i)
         p.key(Qt::Key_Tab);
     QCOMPARE(focused(), p.form1->cardView(1));
     p.keys(keys);
