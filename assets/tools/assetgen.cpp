@@ -260,6 +260,10 @@ void drawCardFrame(QPainter &p, int w, int h)
     p.drawRoundedRect(QRectF(4.2, 4.2, w - 8.4, h - 8.4), 3, 3);
 }
 
+// The row of the card, in its own units, from which down a face shows its name and above which
+// it shows its animal alone (a smaller board's faces are embedded in those two parts).
+constexpr double NameBand = 66;
+
 // The initial is drawn at least this wide in every stroke: a thin letter ("I") is thickened
 // with its own red. It is edged in the name's dark grey, so that it keeps its contrast where red
 // looks like the card's cream or the name's grey (as it does to a child with deuteranopia).
@@ -296,6 +300,9 @@ void drawName(QPainter &p, const Entry &e)
         QFontMetricsF(boldFont(12)).tightBoundingRect(QStringLiteral("gjpqy")).bottom();
     const double baseline = std::min(79.5, frameLine - clearance - descender);
     const QColor red(0xd3, 0x2f, 0x2f), grey(0x3a, 0x3a, 0x3a);
+    // The edge of a tall initial ("Ñ") would leave a trace of its smoothing above the band.
+    p.save();
+    p.setClipRect(QRectF(0, NameBand, w, h - NameBand), Qt::IntersectClip);
     QPainterPath letters;
     letters.addText(QPointF(x, baseline), font, initial);
     p.setBrush(Qt::NoBrush);
@@ -308,6 +315,7 @@ void drawName(QPainter &p, const Entry &e)
     p.setFont(font);
     p.setPen(grey);
     p.drawText(QPointF(x + fm.horizontalAdvance(initial) + grow, baseline), rest);
+    p.restore();
 }
 
 // Composed in the card's own units at any scale, so every rendition follows one drawing. The
@@ -624,8 +632,8 @@ void renderEntry(const Entry &e, const QString &artDir, const QString &outDir, Q
 // its language's: above it every deck draws the same animal the same way, below it the name.
 // The face is embedded in those two parts, the upper one once for every animal however many decks
 // show it, which keeps the larger cards' share of the program small; they are stacked again,
-// pixel for pixel, when the picture is decoded. The render checks that no name reaches above.
-constexpr double NameBand = 66;
+// pixel for pixel, when the picture is decoded. The render checks that no name reaches above;
+// drawName keeps every name below it.
 
 int nameBandRow(const cataloguefile::BoardCards &cards, int width)
 {
