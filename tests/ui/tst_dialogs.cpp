@@ -326,7 +326,9 @@ void TestDialogs::escapeAndEnter()
             QTest::keyClick(focused(), Qt::Key_Tab);
         focusName = focused() ? focused()->objectName() : QString();
         QTest::keyClick(focused(), Qt::Key(key));
-        QTest::qWait(20);
+        // Whatever the key set off has run once the events it posted are handled.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         stayedOpen = d.isVisible() && QApplication::activeModalWidget() == &d;
         if (stayedOpen)
             d.done(QDialog::Accepted);

@@ -104,6 +104,7 @@ Program::Program(Options options)
       m_ownSound(options.sound ? nullptr : std::make_unique<SoundEffects>(m_catalogue.hangok())),
       m_timer1(options.time ? nullptr : std::make_unique<Timer1>()),
       m_timer(options.time ? options.time->timer : *m_timer1),
+      m_alarms(options.alarms ? *options.alarms : m_ownAlarms),
       m_openStore(options.openStore ? std::move(options.openStore)
                                     : [] { return std::make_unique<store::RegIni>(); }),
       m_dialogs(m_eventLoop, *this),
@@ -116,7 +117,8 @@ Program::Program(Options options)
                          options.time ? options.time->waiter : m_eventLoop, m_timer,
                          options.sound ? *options.sound : *m_ownSound, m_dialogs, m_desktop,
                          m_eventLoop, m_openStore})),
-      m_form1(std::make_unique<TForm1>(m_eventLoop, *m_game, m_catalogue, m_timer1.get())),
+      m_form1(
+          std::make_unique<TForm1>(m_eventLoop, *m_game, m_catalogue, m_timer1.get(), m_alarms)),
       Form1(m_form1.get())
 {
 }

@@ -7,6 +7,7 @@
 #include "assets/catalogue.h"
 #include "game/game.h"
 #include "store/regini.h"
+#include "ui/platform/alarm.h"
 #include "ui/platform/eventloop.h"
 #include "ui/platform/homepage.h"
 #include "ui/platform/soundeffects.h"
@@ -86,6 +87,8 @@ public:
         DesktopActions::StoreFactory openStore;
         // None: the desktop's browser.
         UrlOpener openUrl;
+        // None: Qt's timers, for the waits of the user interface (the hints').
+        Alarms *alarms = nullptr;
         // The run's language ("de"), which picks the deck of cards and the skins' texts.
         QString language = QStringLiteral("en");
     };
@@ -121,6 +124,8 @@ private:
     std::unique_ptr<SoundEffects> m_ownSound;
     std::unique_ptr<Timer1> m_timer1;
     game::Timer &m_timer;
+    TimerAlarms m_ownAlarms;
+    Alarms &m_alarms;
     DesktopActions::StoreFactory m_openStore;
     ModalDialogs m_dialogs;
     DesktopActions m_desktop;
