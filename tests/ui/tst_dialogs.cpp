@@ -855,7 +855,8 @@ void TestDialogs::ringStandsOut()
 {
     QFETCH(QString, form);
     QFETCH(int, tabs);
-    ui::focusring::install();
+    ui::focusring::Keyboard keyboard;
+    keyboard.attach(*m_main);
     auto dialog = makeDialog(form, m_main.get(), m_catalogue);
     QImage untouched, plain, ringed;
     QRect box;

@@ -121,6 +121,7 @@ Program::Program(Options options)
           std::make_unique<TForm1>(m_eventLoop, *m_game, m_catalogue, m_timer1.get(), m_alarms)),
       Form1(m_form1.get())
 {
+    m_keyboard.attach(*Form1);
 }
 
 Program::~Program() = default;

@@ -7,6 +7,7 @@
 #include "assets/catalogue.h"
 #include "game/game.h"
 #include "store/regini.h"
+#include "ui/controls/focusring.h"
 #include "ui/platform/alarm.h"
 #include "ui/platform/eventloop.h"
 #include "ui/platform/homepage.h"
@@ -126,6 +127,8 @@ private:
     game::Timer &m_timer;
     TimerAlarms m_ownAlarms;
     Alarms &m_alarms;
+    // Whether the focus rings show, for every window; outlives them.
+    focusring::Keyboard m_keyboard;
     DesktopActions::StoreFactory m_openStore;
     ModalDialogs m_dialogs;
     DesktopActions m_desktop;
