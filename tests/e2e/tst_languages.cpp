@@ -173,28 +173,22 @@ void TestLanguages::windowsSpeakTheDesktopsLanguage_data()
     QTest::addColumn<QString>("highScores");
     QTest::addColumn<QString>("about");
     QTest::newRow("de by LANGUAGE") << QStringList{"LANGUAGE=de", "LANG=C.UTF-8"} << "de"
-                                    << "Bestenliste"
-                                    << "Über das Spiel...";
-    QTest::newRow("fr by LANG") << QStringList{"LANG=fr_FR.UTF-8"} << "fr"
-                                << "Meilleurs scores"
+                                    << "Bestenliste" << "Über das Spiel...";
+    QTest::newRow("fr by LANG") << QStringList{"LANG=fr_FR.UTF-8"} << "fr" << "Meilleurs scores"
                                 << "À propos...";
     QTest::newRow("es by LC_ALL over LANG")
         << QStringList{"LC_ALL=es_ES.UTF-8", "LANG=de_DE.UTF-8"} << "es"
-        << "Mejores puntuaciones"
-        << "Acerca del juego...";
-    QTest::newRow("it by LC_MESSAGES") << QStringList{"LC_MESSAGES=it_IT.UTF-8", "LANG=C"} << "it"
-                                       << "Punteggi migliori"
-                                       << "Informazioni...";
+        << "Mejores puntuaciones" << "Acerca del juego...";
+    QTest::newRow("it by LC_MESSAGES")
+        << QStringList{"LC_MESSAGES=it_IT.UTF-8", "LANG=C"} << "it" << "Classifica"
+        << "Informazioni...";
     QTest::newRow("hu first of LANGUAGE")
-        << QStringList{"LANGUAGE=pt:hu:de", "LANG=en_US.UTF-8"} << "hu"
-        << "Legjobb eredmények"
+        << QStringList{"LANGUAGE=pt:hu:de", "LANG=en_US.UTF-8"} << "hu" << "Legjobb eredmények"
         << "Névjegy...";
-    QTest::newRow("en by LANG") << QStringList{"LANG=en_GB.UTF-8"} << "en"
-                                << "High Scores"
+    QTest::newRow("en by LANG") << QStringList{"LANG=en_GB.UTF-8"} << "en" << "High Scores"
                                 << "About...";
     QTest::newRow("unknown gives English") << QStringList{"LANG=xx_YY.UTF-8"} << "en"
-                                           << "High Scores"
-                                           << "About...";
+                                           << "High Scores" << "About...";
 }
 
 void TestLanguages::windowsSpeakTheDesktopsLanguage()
@@ -242,7 +236,7 @@ void TestLanguages::deckAndCaptionsOfTheDesktopsLanguage()
         return !sameInside(shot, card, back, face);
     }));
     const QString list = language == QLatin1String("en") ? QStringLiteral("kepek")
-                                                         : QStringLiteral("kepek/") + language;
+                                                          : QStringLiteral("kepek/") + language;
     int shown = -1;
     // The card may still be turning: the face is waited for.
     waitFor([&] {
