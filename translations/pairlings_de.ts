@@ -159,6 +159,10 @@
         <source>High scores</source>
         <translation>Bestenliste</translation>
     </message>
+    <message>
+        <source>Voice on/off</source>
+        <translation>Stimme an/aus</translation>
+    </message>
 </context>
 <context>
     <name>ui::TForm2</name>

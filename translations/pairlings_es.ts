@@ -159,6 +159,10 @@
         <source>High scores</source>
         <translation>Mejores puntuaciones</translation>
     </message>
+    <message>
+        <source>Voice on/off</source>
+        <translation>Voz sí/no</translation>
+    </message>
 </context>
 <context>
     <name>ui::TForm2</name>

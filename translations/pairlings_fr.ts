@@ -159,6 +159,10 @@
         <source>High scores</source>
         <translation>Meilleurs scores</translation>
     </message>
+    <message>
+        <source>Voice on/off</source>
+        <translation>Voix oui/non</translation>
+    </message>
 </context>
 <context>
     <name>ui::TForm2</name>

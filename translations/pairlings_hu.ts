@@ -157,6 +157,10 @@
         <source>High scores</source>
         <translation>Legjobb eredmények</translation>
     </message>
+    <message>
+        <source>Voice on/off</source>
+        <translation>Beszéd be/ki</translation>
+    </message>
 </context>
 <context>
     <name>ui::TForm2</name>

@@ -159,6 +159,10 @@
         <source>High scores</source>
         <translation>Classifica</translation>
     </message>
+    <message>
+        <source>Voice on/off</source>
+        <translation>Voce sì/no</translation>
+    </message>
 </context>
 <context>
     <name>ui::TForm2</name>

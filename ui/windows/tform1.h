@@ -6,6 +6,7 @@
 #include "ui/platform/alarm.h"
 #include "ui/platform/eventloop.h"
 
+#include <QAccessible>
 #include <QWidget>
 
 #include <array>
@@ -24,7 +25,7 @@ class PictureControl;
 class Skin;
 class Timer1;
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, private QAccessible::ActivationObserver {
     Q_OBJECT
 public:
     // Creating the main window runs its creation handler, and so the game's start-up. timer1 is
@@ -60,10 +61,14 @@ public:
     ImageButton *LMDMMButton3 = nullptr;
     ImageButton *new_ = nullptr;
     ImageButton *LMDMMButton4 = nullptr;
+    // The voice switch, a small disc on the panel's top rail beside the window buttons: a
+    // parent's setting more than a child's button.
+    ImageButton *voiceButton = nullptr;
     // The look of every hint of the program.
     HintWindow *LMDShapeHint1 = nullptr;
 
 protected:
+    void accessibilityActiveChanged(bool active) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;
@@ -73,6 +78,7 @@ private:
     ImageButton *addWindowButton(const char *name, int left, int face, int hover);
     void createCounters();
     void createSidePanel(Alarms &alarms);
+    void createVoiceSwitch();
     void connectGame(Timer1 *timer1);
     void FormCreate();
     void setUpKeyboard();
