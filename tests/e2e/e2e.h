@@ -6,6 +6,7 @@
 #include "assets/catalogue.h"
 #include "game/board.h"
 #include "tests/e2e/harness.h"
+#include "ui/windows/boardlayout.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -105,7 +106,7 @@ inline QPoint cardTopLeft(int index)
 {
     using game::Board;
     const int r = (index - 1) / Board::Columns, c = (index - 1) % Board::Columns;
-    return {Board::cardLeft(c), Board::cardTop(r)};
+    return {ui::boardlayout::cardLeft(c), ui::boardlayout::cardTop(r)};
 }
 
 // The picture inside a card's frame, as one value: two equal faces give equal values.
@@ -195,10 +196,10 @@ public:
         process().setProcessChannelMode(QProcess::ForwardedErrorChannel);
     }
 
-    // Starts the program and waits until its window is mapped.
-    bool startMapped()
+    // Starts the program, with these arguments, and waits until its window is mapped.
+    bool startMapped(const QStringList &args = {})
     {
-        if (!startProcess())
+        if (!startProcess(args))
             return false;
         const QDeadlineTimer deadline(Patience);
         while (windows().isEmpty()) {
