@@ -1,6 +1,5 @@
 // The settings store on a real INI file in a temporary folder.
 #include "game/platformerror.h"
-#include "store/inifile.h"
 #include "store/regini.h"
 #include "game/settings.h"
 
@@ -25,7 +24,6 @@
 #include <unistd.h>
 
 using game::HighScoreKey;
-using store::IniFile;
 using game::PlatformError;
 using store::RegIni;
 using game::SettingsKey;
@@ -770,7 +768,7 @@ void TestRegIni::fileTooLarge()
     // Far larger than any file this game writes, so none of its own: it is not read, and the
     // first write keeps it as found beside the fresh file it starts.
     const QByteArray huge =
-        Settings + "Lastuser=Zoe\nPadding=" + QByteArray(IniFile::MaxBytes, 'x') + '\n';
+        Settings + "Lastuser=Zoe\nPadding=" + QByteArray(RegIni::MaxFileBytes, 'x') + '\n';
     writeFile(iniFile(), huge);
     RegIni ini(iniFile());
     QStringList notices;
