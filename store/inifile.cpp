@@ -96,7 +96,7 @@ QString unescapedValue(QStringView v, bool &lossy)
             for (; i < v.size() && digitValue(v[i], base) >= 0; ++i)
                 code = char16_t(code * base + digitValue(v[i], base));
             lossy = lossy || i == digits;
-            out += QChar(code);
+            out += i == digits ? QString() : QString(QChar(code));
         } else if (c == u'\\') {
             lossy = true; // an escape that means nothing, or a line continued on the next
             i += i < v.size() ? 1 : 0;
@@ -182,7 +182,10 @@ Ini parse(QByteArrayView bytes)
         } else if (equals < 0 || t.startsWith(u';') || t.startsWith(u'#')) {
             ini.whole = ini.whole && t.isEmpty();
         } else {
-            const QString key = section + trimmed(t.first(equals)).toString().replace(u'\\', u'/');
+            // Slashes at either end or doubled say nothing, as in the registry's paths.
+            const QString key = (section + trimmed(t.first(equals)).toString().replace(u'\\', u'/'))
+                                    .split(u'/', Qt::SkipEmptyParts)
+                                    .join(u'/');
             bool lossy = false;
             const QStringView value = t.sliced(equals + 1);
             const std::optional<QString> read = textOf(unescapedValue(value, lossy));
