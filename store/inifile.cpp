@@ -3,19 +3,16 @@
 // place, and replaced in one step under a lock that is given up after a bounded wait.
 #include "store/regini.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringDecoder>
 
-#include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <filesystem>
 
 #include <fcntl.h>
@@ -28,27 +25,30 @@ namespace store {
 
 namespace {
 
-// ---- The text: [Group] lines, and name=value lines under them ----
+// ---- The text: [Group] lines, and name=value lines under them, as the game always wrote ----
 
-// Values by group/name in the spelling found (a "\" in a name stands for "/"). Names match
-// without case, as in the registry.
-struct Ini {
-    struct Entry {
-        std::optional<QString> text; // none: a value of another kind, written back as found
-        QString found;
-        bool operator==(const Entry &) const = default;
-    };
-    QMap<QString, Entry> entries;
-    bool whole = true; // whether a rewrite keeps all the file said
-
-    const Entry *find(const QString &path) const
-    {
-        auto found = entries.constFind(path);
-        for (auto it = entries.cbegin(); found == entries.cend() && it != entries.cend(); ++it)
-            found = it.key().compare(path, Qt::CaseInsensitive) == 0 ? it : found;
-        return found == entries.cend() ? nullptr : &*found;
-    }
+struct Entry {
+    std::optional<QString> text; // none: a value of another kind, written back as found
+    QString found;
+    bool operator==(const Entry &) const = default;
 };
+
+// Values by group/name (a "\" in a name is a "/"), and whether a rewrite keeps all the file said.
+struct Ini {
+    QMap<QString, Entry> entries;
+    bool whole = true;
+};
+
+// The spelling asked for, else the first one that matches without case, as in the registry.
+QString spelling(const Ini &ini, const QString &path)
+{
+    for (auto it = ini.entries.keyBegin();
+         !ini.entries.contains(path) && it != ini.entries.keyEnd(); ++it) {
+        if (it->compare(path, Qt::CaseInsensitive) == 0)
+            return *it;
+    }
+    return path;
+}
 
 bool isBlank(QChar c)
 {
@@ -64,43 +64,29 @@ QStringView trimmed(QStringView s)
     return s;
 }
 
-int digitValue(QChar c, int base)
+int hexDigit(QChar c)
 {
-    const qsizetype value =
-        c.unicode() < 128 ? QStringView(u"0123456789abcdef").indexOf(QChar(c.unicode() | 0x20))
-                          : -1;
-    return value < base ? int(value) : -1;
+    return c.unicode() < 128
+               ? int(QStringView(u"0123456789abcdef").indexOf(QChar(c.unicode() | 32)))
+               : -1;
 }
 
 // A value as found after the "=": blanks around it dropped, quotes and escapes read. What a
-// rewrite would not keep (a comment, an open quote, an escape that means nothing) is lossy.
+// rewrite would not keep (a comment, an open quote, an escape the game never wrote) is lossy.
 QString unescapedValue(QStringView v, bool &lossy)
 {
-    static const QString escapes = QStringLiteral("abfnrtv\"?'\\");
-    static const QString meanings = QStringLiteral("\a\b\f\n\r\t\v\"?'\\");
+    static const QString escapes = QStringLiteral("abfnrtv\"\\0");
+    static const QString meanings = QString::fromUtf16(u"\a\b\f\n\r\t\v\"\\\0", 10);
     QString out;
     bool inQuotes = false;
     bool quoted = false;
     qsizetype keep = 0; // blanks before this are the value's own
-    qsizetype i = 0;
-    while (i < v.size() && isBlank(v[i]))
-        ++i;
-    while (i < v.size()) {
+    while (!v.isEmpty() && isBlank(v.front()))
+        v = v.sliced(1);
+    for (qsizetype i = 0; i < v.size();) {
         const QChar c = v[i++];
-        if (c == u'\\' && i < v.size() && escapes.contains(v[i])) {
-            out += meanings[escapes.indexOf(v[i++])];
-        } else if (c == u'\\' && i < v.size() && (v[i] == u'x' || digitValue(v[i], 8) >= 0)) {
-            const int base = v[i] == u'x' ? 16 : 8;
-            const qsizetype digits = i += base == 16 ? 1 : 0;
-            char16_t code = 0;
-            for (; i < v.size() && digitValue(v[i], base) >= 0; ++i)
-                code = char16_t(code * base + digitValue(v[i], base));
-            lossy = lossy || i == digits;
-            out += i == digits ? QString() : QString(QChar(code));
-        } else if (c == u'\\') {
-            lossy = true; // an escape that means nothing, or a line continued on the next
-            i += i < v.size() ? 1 : 0;
-        } else if (c == u'"') {
+        const QChar e = c == u'\\' && i < v.size() ? v[i++] : QChar(u' ');
+        if (c == u'"') {
             quoted = true;
             inQuotes = !inQuotes;
             while (!inQuotes && i < v.size() && isBlank(v[i]))
@@ -108,9 +94,18 @@ QString unescapedValue(QStringView v, bool &lossy)
         } else if (c == u';' && !inQuotes) {
             lossy = true; // a comment
             break;
-        } else {
+        } else if (c != u'\\') {
             out += c;
             continue;
+        } else if (escapes.contains(e)) {
+            out += meanings[escapes.indexOf(e)];
+        } else if (e == u'x' && i < v.size() && hexDigit(v[i]) >= 0) {
+            char16_t code = 0; // as long as hex digits follow
+            for (; i < v.size() && hexDigit(v[i]) >= 0; ++i)
+                code = char16_t(code * 16 + hexDigit(v[i]));
+            out += QChar(code);
+        } else {
+            lossy = true; // an escape that means nothing, or a line continued on the next
         }
         keep = out.size();
     }
@@ -134,9 +129,9 @@ std::optional<QString> textOf(const QString &s)
     return s.startsWith(u"@@") ? s.sliced(1) : s;
 }
 
-// A text as the game has always written it (through QSettings), except that what UTF-8 cannot
-// carry (half of a surrogate pair, a byte-order mark a reader drops) is escaped too, so that
-// every text reads back as it was.
+// A text as the game always wrote it (through QSettings), except that what UTF-8 cannot carry
+// (half of a surrogate pair, a byte-order mark a reader drops) is escaped too, so that every text
+// reads back as it was.
 QByteArray escapedText(QString text)
 {
     static const QString named = QStringLiteral("\a\b\f\n\r\t\v\"\\");
@@ -151,7 +146,7 @@ QByteArray escapedText(QString text)
         const bool pair =
             QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
         const qsizetype letter = c == 0 ? -1 : named.indexOf(QChar(c));
-        hex = (hex && digitValue(QChar(c), 16) >= 0) ||
+        hex = (hex && hexDigit(QChar(c)) >= 0) ||
               (letter < 0 && (c < 0x20 || c == 0xfeff || (QChar::isSurrogate(c) && !pair)));
         out += c == 0        ? QByteArray("\\0")
                : hex         ? "\\x" + QByteArray::number(c, 16)
@@ -168,8 +163,7 @@ Ini parse(QByteArrayView bytes)
     Ini ini;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes.startsWith("\xef\xbb\xbf") ? bytes.sliced(3) : bytes);
-    // Bytes that are not UTF-8 (a hand edit in Latin-1) are not the game's to keep.
-    ini.whole = !utf8.hasError();
+    ini.whole = !utf8.hasError(); // bytes that are not UTF-8 (a hand edit in Latin-1) are lost
     QString section;
     for (const QString &line : text.replace(u'\r', u'\n').split(u'\n', Qt::SkipEmptyParts)) {
         const QStringView t = trimmed(line);
@@ -177,39 +171,34 @@ Ini parse(QByteArrayView bytes)
         if (t.startsWith(u'[')) {
             const qsizetype close = t.indexOf(u']');
             ini.whole = ini.whole && close == t.size() - 1;
-            section = trimmed(t.sliced(1, (close < 0 ? t.size() : close) - 1)).toString();
-            section = section.isEmpty() ? section : section.replace(u'\\', u'/') + u'/';
+            section = trimmed(t.sliced(1, (close < 0 ? t.size() : close) - 1)).toString() + u'/';
         } else if (equals < 0 || t.startsWith(u';') || t.startsWith(u'#')) {
             ini.whole = ini.whole && t.isEmpty();
         } else {
             // Slashes at either end or doubled say nothing, as in the registry's paths.
-            const QString key = (section + trimmed(t.first(equals)).toString().replace(u'\\', u'/'))
-                                    .split(u'/', Qt::SkipEmptyParts)
-                                    .join(u'/');
+            const QString key =
+                QString(section + trimmed(t.first(equals)).toString()).replace(u'\\', u'/');
+            const QString path = key.split(u'/', Qt::SkipEmptyParts).join(u'/');
             bool lossy = false;
-            const QStringView value = t.sliced(equals + 1);
-            const std::optional<QString> read = textOf(unescapedValue(value, lossy));
+            const std::optional<QString> read = textOf(unescapedValue(t.sliced(equals + 1), lossy));
             // A value given twice counts as the last one; the other is lost.
-            ini.whole = ini.whole && !lossy && !ini.entries.contains(key);
-            ini.entries.insert(key, {read, read ? QString() : trimmed(value).toString()});
+            ini.whole = ini.whole && !lossy && !ini.entries.contains(path);
+            ini.entries.insert(path,
+                               {read, read ? QString() : trimmed(t.sliced(equals + 1)).toString()});
         }
     }
     return ini;
 }
 
-// A value already there is replaced where it stands, in the spelling found; a new one goes into
-// the section the file already has, whatever its case.
+// A value already there is replaced in the spelling found; a new one goes into the section the
+// file already has, whatever its case.
 void setText(Ini &ini, const QString &path, const QString &text)
 {
-    QString key = path;
+    QString key = spelling(ini, path);
     const qsizetype slash = path.lastIndexOf(u'/');
-    for (auto it = ini.entries.keyBegin();
-         it != ini.entries.keyEnd() && !ini.entries.contains(path); ++it) {
-        if (it->compare(path, Qt::CaseInsensitive) == 0) {
-            key = *it;
-            break;
-        }
-        if (key == path && slash > 0 && it->startsWith(path.first(slash + 1), Qt::CaseInsensitive))
+    for (auto it = ini.entries.keyBegin(); !ini.entries.contains(key) && it != ini.entries.keyEnd();
+         ++it) {
+        if (slash > 0 && it->startsWith(path.first(slash + 1), Qt::CaseInsensitive))
             key = it->first(slash) + path.sliced(slash);
     }
     ini.entries.insert(key, {text, QString()});
@@ -221,7 +210,7 @@ QByteArray bytesOf(const Ini &ini)
     QMap<QString, QByteArray> sections;
     for (auto it = ini.entries.cbegin(); it != ini.entries.cend(); ++it) {
         const qsizetype slash = it.key().indexOf(u'/');
-        sections[it.key().first(std::max<qsizetype>(slash, 0))] +=
+        sections[it.key().first(qMax(slash, qsizetype(0)))] +=
             QString(it.key().sliced(slash + 1)).replace(u'/', u'\\').toUtf8() + '=' +
             (it->text ? escapedText(*it->text) : it->found.toUtf8()) + '\n';
     }
@@ -238,7 +227,7 @@ QByteArray bytesOf(const Ini &ini)
 QByteArray folderOf(const QByteArray &path)
 {
     const qsizetype slash = path.lastIndexOf('/');
-    return slash > 0 ? path.first(slash) : slash == 0 ? QByteArray("/") : QByteArray(".");
+    return slash < 0 ? QByteArray(".") : path.first(qMax(slash, qsizetype(1)));
 }
 
 // As ssh's StrictModes judges a file or folder: the user's own, or root's.
@@ -281,32 +270,28 @@ struct Contents {
 Contents readFile(const QByteArray &file)
 {
     using State = Contents::State;
-    Contents contents;
+    Contents c;
     const int fd = file.isEmpty()
                        ? -1
                        : ::open(file.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat status {};
-    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        contents.state = fd < 0 && errno == ENOENT ? State::Absent : State::Refused;
-    } else if (status.st_size > RegIni::MaxFileBytes) {
-        contents.state = State::TooLarge; // known without reading it
-    } else {
-        contents.bytes.resize(RegIni::MaxFileBytes + 1);
-        qsizetype got = 0;
-        ssize_t n = 1;
-        while (got < contents.bytes.size() && (n > 0 || (n < 0 && errno == EINTR))) {
-            n = ::read(fd, contents.bytes.data() + got, size_t(contents.bytes.size() - got));
-            got += std::max<ssize_t>(n, 0);
-        }
-        contents.state = n < 0                        ? State::Refused
-                         : got > RegIni::MaxFileBytes ? State::TooLarge
+    c.state = fd < 0 ? (errno == ENOENT ? State::Absent : State::Refused)
+              : ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ? State::Refused
+              : status.st_size > RegIni::MaxFileBytes ? State::TooLarge // known without a read
                                                       : State::Read;
-        contents.bytes.truncate(contents.state == State::Read ? got : 0);
+    c.mode = status.st_mode;
+    c.bytes.resize(c.state == State::Read ? RegIni::MaxFileBytes + 1 : 0);
+    qsizetype got = 0;
+    for (ssize_t n = 1; c.state == State::Read && n != 0 && got < c.bytes.size();) {
+        n = ::read(fd, c.bytes.data() + got, size_t(c.bytes.size() - got));
+        c.state = n < 0 && errno != EINTR ? State::Refused : c.state;
+        got += qMax(n, ssize_t(0));
     }
-    contents.mode = status.st_mode;
+    c.state = got > RegIni::MaxFileBytes ? State::TooLarge : c.state;
+    c.bytes.truncate(c.state == State::Read ? got : 0);
     if (fd >= 0)
         ::close(fd);
-    return contents;
+    return c;
 }
 
 // The folders to the file, private (0700, or what the umask leaves of that), but never one at
@@ -321,60 +306,44 @@ bool makeFolders(const QByteArray &folder)
            (::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST);
 }
 
-// Held by one writer at a time: the system's lock on a file beside the settings file, the one
-// Qt's lock file (and so an older version of the game) takes as well. The system drops it with a
-// writer that is killed; a hung one's is given up on after WaitForLockMs.
-class Lock {
-public:
-    explicit Lock(const QByteArray &file) : m_name(file + ".lock")
-    {
-        for (const QDeadlineTimer deadline(RegIni::WaitForLockMs); !deadline.hasExpired();
-             ::usleep(QRandomGenerator::global()->bounded(200, 2000))) {
-            m_fd = ::open(m_name.constData(),
-                          O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-            struct stat held {};
-            struct stat named {};
-            const bool regular = m_fd >= 0 && ::fstat(m_fd, &held) == 0 && S_ISREG(held.st_mode);
-            // Taken, unless its last holder removed the file meanwhile: then again.
-            if (regular && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0 &&
-                ::stat(m_name.constData(), &named) == 0 && named.st_ino == held.st_ino &&
-                named.st_dev == held.st_dev)
-                return;
-            if (m_fd >= 0)
-                ::close(std::exchange(m_fd, -1));
-            if (!regular)
-                return;
-        }
+// The system's lock on a file beside the settings file, the lock Qt's lock file (and so an older
+// version of the game) takes too: the system drops it with a writer that is killed, and a hung
+// one's is given up on after WaitForLockMs. The descriptor that holds it, or -1.
+int lockBeside(const QByteArray &lockFile)
+{
+    for (const QDeadlineTimer deadline(RegIni::WaitForLockMs); !deadline.hasExpired();
+         ::usleep(QRandomGenerator::global()->bounded(200, 2000))) {
+        const int fd = ::open(lockFile.constData(),
+                              O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        struct stat held {};
+        struct stat named {};
+        const bool regular = fd >= 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode);
+        // Taken, unless its last holder removed the file meanwhile: then again.
+        if (regular && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::stat(lockFile.constData(), &named) == 0 && named.st_ino == held.st_ino &&
+            named.st_dev == held.st_dev)
+            return fd;
+        if (fd >= 0)
+            ::close(fd);
+        if (!regular)
+            return -1;
     }
-    ~Lock()
-    {
-        if (m_fd >= 0) {
-            ::unlink(m_name.constData());
-            ::close(m_fd);
-        }
-    }
-    Lock(const Lock &) = delete;
-    Lock &operator=(const Lock &) = delete;
-    bool held() const { return m_fd >= 0; }
-
-private:
-    QByteArray m_name;
-    int m_fd = -1;
-};
+    return -1;
+}
 
 // Keeps the file as it is beside it, under a name that says what it is: a second name for the
-// same file where the file system has them, so that even a huge one costs nothing, else a copy
-// with the file's mode.
+// same file where the file system has them, so that even a huge one costs nothing, else a copy.
+// Either way with the file's mode.
 QByteArray keepAsFound(const QByteArray &file)
 {
-    const QFileInfo info(QFile::decodeName(file));
-    const QString stamp =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
-    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    const qsizetype dot =
+        file.lastIndexOf('.') > file.lastIndexOf('/') ? file.lastIndexOf('.') : file.size();
+    const QByteArray stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")).toLatin1();
     for (int attempt = 1; attempt <= 100; ++attempt) {
-        const QByteArray copy = QFile::encodeName(info.dir().filePath(
-            info.completeBaseName() + QStringLiteral("-as-found-") + stamp +
-            (attempt > 1 ? QStringLiteral("-%1").arg(attempt) : QString()) + suffix));
+        const QByteArray copy = file.first(dot) + "-as-found-" + stamp +
+                                (attempt > 1 ? '-' + QByteArray::number(attempt) : QByteArray()) +
+                                file.sliced(dot);
         if (::link(file.constData(), copy.constData()) == 0)
             return copy;
         std::error_code error;
@@ -387,9 +356,9 @@ QByteArray keepAsFound(const QByteArray &file)
 }
 
 // Written in full and to the disk beside the file (so a full disk shows before anything is
-// replaced), then renamed over it, which the system does in one step. The name beside it is
-// always the same, so a writer killed half-way leaves nothing the next write does not clear. A
-// new file is private (0600, or what the umask leaves of that); a rewrite keeps the file's mode.
+// replaced), then renamed over it, which the system does in one step. Always the same name
+// beside it, which the next write clears, so a writer killed half-way leaves nothing behind. A new
+// file is private (0600, or what the umask leaves of that); a rewrite keeps the file's mode.
 bool replaceFile(const QByteArray &file, const QByteArray &bytes, const Contents &old)
 {
     const QByteArray temp = file + ".new";
@@ -401,13 +370,22 @@ bool replaceFile(const QByteArray &file, const QByteArray &bytes, const Contents
     for (qsizetype done = 0; ok && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         ok = n > 0 || (n < 0 && errno == EINTR);
-        done += std::max<ssize_t>(n, 0);
+        done += qMax(n, ssize_t(0));
     }
     ok = ok && ::fsync(fd) == 0;
     ok = fd >= 0 && ::close(fd) == 0 && ok && ::rename(temp.constData(), file.constData()) == 0;
     if (!ok)
         ::unlink(temp.constData());
     return ok;
+}
+
+QString keptCopyNotice(const QByteArray &copy)
+{
+    return QCoreApplication::translate(
+               "store::RegIni",
+               "Part of the settings file could not be read or kept as it was, so the file as it "
+               "was is kept in %1. Pairlings has written a new settings file and goes on with it.")
+        .arg(QFile::decodeName(copy));
 }
 
 // Where the XDG base-directory rules put the file, from the environment and the password
@@ -435,10 +413,10 @@ std::optional<QString> RegIni::readValue(const QString &group, const QString &na
 {
     // A file that cannot be read holds nothing the game can use: every value its default.
     const Ini stored = parse(readFile(fileAt(QFile::encodeName(m_location))).bytes);
-    const Ini::Entry *entry = stored.find(group + u'/' + name);
-    if (entry && !entry->text)
-        throw game::PlatformError(invalidDataType(name));
-    return entry ? entry->text : std::nullopt;
+    const auto entry = stored.entries.constFind(spelling(stored, group + u'/' + name));
+    if (entry != stored.entries.cend() && !entry->text)
+        throw invalidDataType(name);
+    return entry == stored.entries.cend() ? std::nullopt : entry->text;
 }
 
 void RegIni::WriteTexts(const QString &key, const std::function<QList<NamedText>()> &compose)
@@ -447,45 +425,49 @@ void RegIni::WriteTexts(const QString &key, const std::function<QList<NamedText>
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.-]+(/[A-Za-z0-9_.-]+)*\\z"));
     const QString group = settingsPath(key);
     const QByteArray file = fileAt(QFile::encodeName(m_location));
-    std::optional<Lock> lock;
-    if (!file.isEmpty() && makeFolders(folderOf(file)))
-        lock.emplace(file);
-    // Worked out and written while no other writer can change the file: read, merged, written.
-    const QList<NamedText> values = compose();
-    if (lock && lock->held() && values.isEmpty())
-        return;
-    const Contents before = readFile(file);
-    const Ini stored = parse(before.bytes);
-    Ini changed = stored;
-    // The game's names need no escapes; one that would is refused rather than written wrongly.
-    bool ok = lock && lock->held();
-    for (const NamedText &value : values) {
-        ok = ok && plain.match(group + u'/' + value.name).hasMatch();
-        setText(changed, group + u'/' + value.name, value.text);
-    }
-    // A file its owner may not write is one the player keeps as it is (root could write it).
-    ok = ok && (before.state == State::Absent ||
-                (before.state != State::Refused && (before.mode & S_IWUSR) != 0 &&
-                 ::access(file.constData(), W_OK) == 0));
-    // What a rewrite would lose of the file as found is kept beside it first.
-    const QByteArray after = bytesOf(changed);
     QByteArray copy;
-    if (ok && (before.state == State::TooLarge || !stored.whole ||
-               parse(after).entries != changed.entries))
-        ok = !(copy = keepAsFound(file)).isEmpty();
-    ok = ok && replaceFile(file, after, before);
-    // Nothing was changed, so a copy would say nothing the file does not.
-    if (!ok && !copy.isEmpty())
-        ::unlink(std::exchange(copy, QByteArray()).constData());
-    lock.reset();
-    if (!ok)
-        throw writeFailure(std::any_of(stored.entries.keyBegin(), stored.entries.keyEnd(),
-                                       [&](const QString &k) {
-                                           return k.startsWith(group + u'/', Qt::CaseInsensitive);
-                                       }),
-                           key, values);
+    {
+        const int lock =
+            !file.isEmpty() && makeFolders(folderOf(file)) ? lockBeside(file + ".lock") : -1;
+        const auto unlock = qScopeGuard([&] {
+            if (lock >= 0) {
+                ::unlink((file + ".lock").constData());
+                ::close(lock);
+            }
+        });
+        // Read, merged and written while no other writer can change the file.
+        const QList<NamedText> values = compose();
+        if (lock >= 0 && values.isEmpty())
+            return;
+        const Contents before = readFile(file);
+        const Ini stored = parse(before.bytes);
+        Ini changed = stored;
+        bool ok = lock >= 0;
+        for (const NamedText &value : values) {
+            // The game's names need no escapes; one that would is refused, not written wrongly.
+            ok = ok && plain.match(group + u'/' + value.name).hasMatch();
+            setText(changed, group + u'/' + value.name, value.text);
+        }
+        // A file its owner may not write is one the player keeps as it is (root could write it).
+        ok = ok && (before.state == State::Absent ||
+                    (before.state != State::Refused && (before.mode & S_IWUSR) != 0 &&
+                     ::access(file.constData(), W_OK) == 0));
+        const QByteArray after = bytesOf(changed);
+        if (ok && (before.state == State::TooLarge || !stored.whole ||
+                   parse(after).entries != changed.entries))
+            ok = !(copy = keepAsFound(file)).isEmpty();
+        ok = ok && replaceFile(file, after, before);
+        if (!ok && !copy.isEmpty()) // nothing was changed, so the copy says nothing new
+            ::unlink(copy.constData());
+        const bool existed =
+            std::any_of(stored.entries.keyBegin(), stored.entries.keyEnd(), [&](const QString &k) {
+                return k.startsWith(group + u'/', Qt::CaseInsensitive);
+            });
+        if (!ok)
+            throw writeFailure(existed, key, values);
+    }
     if (!copy.isEmpty() && m_notice)
-        m_notice(keptCopyNotice(QFile::decodeName(copy)));
+        m_notice(keptCopyNotice(copy));
 }
 
 } // namespace store

@@ -2,9 +2,6 @@
 #include "store/regini.h"
 
 #include <QSettings>
-#include <QVariant>
-
-#include <algorithm>
 
 namespace store {
 
@@ -19,13 +16,10 @@ std::optional<QString> RegIni::readValue(const QString &group, const QString &na
 {
     const QSettings settings(m_location,
                              m_registry ? QSettings::NativeFormat : QSettings::IniFormat);
-    const QString path = group + u'/' + name;
-    if (!settings.contains(path))
-        return std::nullopt;
-    const QVariant value = settings.value(path);
-    if (value.metaType().id() != QMetaType::QString)
-        throw game::PlatformError(invalidDataType(name));
-    return value.toString();
+    const QVariant value = settings.value(group + u'/' + name);
+    if (value.isValid() && value.metaType().id() != QMetaType::QString)
+        throw invalidDataType(name);
+    return value.isValid() ? std::optional(value.toString()) : std::nullopt;
 }
 
 void RegIni::WriteTexts(const QString &key, const std::function<QList<NamedText>()> &compose)
@@ -36,8 +30,9 @@ void RegIni::WriteTexts(const QString &key, const std::function<QList<NamedText>
         return;
     QSettings writer(m_location, m_registry ? QSettings::NativeFormat : QSettings::IniFormat);
     const qsizetype slash = group.lastIndexOf(u'/');
-    writer.beginGroup(group.left(std::max<qsizetype>(slash, 0)));
-    const bool existed = writer.childGroups().contains(group.mid(slash + 1), Qt::CaseInsensitive);
+    writer.beginGroup(group.first(qMax(slash, qsizetype(0))));
+    const bool existed =
+        writer.childGroups().contains(group.sliced(slash + 1), Qt::CaseInsensitive);
     writer.endGroup();
     for (const NamedText &value : values)
         writer.setValue(group + u'/' + value.name, value.text);
