@@ -10,6 +10,7 @@ namespace game {
 
 using game::settings::Lastuser;
 using game::settings::Sound;
+using game::settings::Voice;
 
 Game::Game(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services)), m_dealing(m_services.clock)
@@ -40,6 +41,13 @@ void Game::InitGame()
         m_soundOn = Sound.defaultValue;
     }
     emit soundSwitchShown(m_soundOn);
+    try {
+        if (!m_regIni->ReadText(Voice.key, Voice.name, QString()).isEmpty())
+            m_voiceChosen = m_regIni->ReadFlag(Voice.key, Voice.name, Voice.defaultValue);
+    } catch (const PlatformError &error) {
+        note(error);
+    }
+    emit voiceSwitchShown(VoiceOn());
 
     for (int i = 1; i <= Board::CardCount; ++i)
         m_board.setCard(i, new TKartya(this));
@@ -55,6 +63,8 @@ void Game::InitGame()
 
 void Game::FormShow()
 {
+    // A screen reader may have made itself known since start-up.
+    emit voiceSwitchShown(VoiceOn());
     m_services.timer1.switchOff();
     m_services.timer1.switchOn();
 }
@@ -66,6 +76,7 @@ void Game::cardClicked(TKartya &card)
     if (!card.FaceUp) {
         PlaySound(places::hangok::Turn);
         m_board.TurnUp(card);
+        say(card.Tag(), false);
     }
     // Also reached for a click on the card already open; one card open is no pair.
     if (m_board.OpenCount == 2)
@@ -86,6 +97,7 @@ void Game::EvaluatePair()
             m_counters.SetScore(m_counters.Score() + 10);
         emit pairJudged(true);
         PlaySound(p != Dealing::UnicornPair ? places::hangok::Pair : places::hangok::Unicorn);
+        say(p, p != Dealing::UnicornPair);
         m_services.waiter.Delay(500);
         m_board.Remove(prev);
         m_board.Remove(last);
@@ -211,6 +223,32 @@ void Game::Image3Click()
     m_soundOn = !m_soundOn;
     emit soundSwitchShown(m_soundOn);
     m_regIni->WriteFlag(Sound.key, Sound.name, m_soundOn);
+}
+
+bool Game::VoiceOn() const
+{
+    if (m_voiceChosen)
+        return *m_voiceChosen;
+    return !(m_services.screenReaderRunning && m_services.screenReaderRunning());
+}
+
+// As the sound switch: in effect at once, stored after.
+void Game::voiceClick()
+{
+    m_voiceChosen = !VoiceOn();
+    emit voiceSwitchShown(*m_voiceChosen);
+    m_regIni->WriteFlag(Voice.key, Voice.name, *m_voiceChosen);
+}
+
+void Game::screenReaderChanged()
+{
+    emit voiceSwitchShown(VoiceOn());
+}
+
+void Game::say(qint32 pair, bool withLetter)
+{
+    if (m_soundOn && VoiceOn())
+        emit nameSaid(pair, withLetter);
 }
 
 void Game::Image2Click()

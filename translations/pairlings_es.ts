@@ -34,15 +34,11 @@
     </message>
     <message>
         <source>Not a pair. Total score: %1</source>
-        <translation>No es pareja. Puntuación total: %1</translation>
-    </message>
-    <message>
-        <source>The unicorn brings %1 bonus points! Total score: %2</source>
-        <translation>¡El unicornio trae %1 puntos extra! Puntuación total: %2</translation>
+        <translation>No es una pareja. Puntuación total: %1</translation>
     </message>
     <message>
         <source>All pairs found! Total score: %1</source>
-        <translation>¡Todas las parejas encontradas! Puntuación total: %1</translation>
+        <translation>¡Has encontrado todas las parejas! Puntuación total: %1</translation>
     </message>
     <message>
         <source>Game paused</source>
@@ -76,9 +72,19 @@
         <source>Your name</source>
         <translation>Tu nombre</translation>
     </message>
-    <message>
-        <source>%1. %2: %3 points</source>
-        <translation>%1. %2: %3 puntos</translation>
+    <message numerus="yes">
+        <source>The unicorn brings %n bonus points! Total score: %1</source>
+        <translation>
+            <numerusform>¡El unicornio trae %n punto extra! Puntuación total: %1</numerusform>
+            <numerusform>¡El unicornio trae %n puntos extra! Puntuación total: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1. %2: %n points</source>
+        <translation>
+            <numerusform>%1. %2: %n punto</numerusform>
+            <numerusform>%1. %2: %n puntos</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -131,7 +137,7 @@
     <name>ui::TForm1</name>
     <message>
         <source>Sound on/off</source>
-        <translation>Sonido sí/no</translation>
+        <translation>Activar/quitar el sonido</translation>
     </message>
     <message>
         <source>About...</source>
@@ -152,6 +158,10 @@
     <message>
         <source>High scores</source>
         <translation>Mejores puntuaciones</translation>
+    </message>
+    <message>
+        <source>Voice on/off</source>
+        <translation>Voz sí/no</translation>
     </message>
 </context>
 <context>
@@ -214,11 +224,11 @@ Tus puntos extra son:</translation>
         <source>YOU WON!
 Your total score is:</source>
         <translation>¡HAS GANADO!
-Tus puntos en total son:</translation>
+Tu puntuación total es:</translation>
     </message>
     <message>
         <source>Play again</source>
-        <translation>Otra vez</translation>
+        <translation>Jugar otra vez</translation>
     </message>
     <message>
         <source>Quit</source>

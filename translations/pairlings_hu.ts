@@ -5,7 +5,7 @@
     <name>Spoken</name>
     <message>
         <source>Card %1 of row %2, face down</source>
-        <translation>%2. sor, %1. kártya, lefordítva</translation>
+        <translation>%2. sor, %1. kártya, képpel lefelé</translation>
     </message>
     <message>
         <source>%1, %2</source>
@@ -34,11 +34,7 @@
     </message>
     <message>
         <source>Not a pair. Total score: %1</source>
-        <translation>Nem pár. Összpontszám: %1</translation>
-    </message>
-    <message>
-        <source>The unicorn brings %1 bonus points! Total score: %2</source>
-        <translation>Az egyszarvú %1 bónuszpontot hoz! Összpontszám: %2</translation>
+        <translation>Ez nem pár. Összpontszám: %1</translation>
     </message>
     <message>
         <source>All pairs found! Total score: %1</source>
@@ -76,9 +72,17 @@
         <source>Your name</source>
         <translation>A neved</translation>
     </message>
-    <message>
-        <source>%1. %2: %3 points</source>
-        <translation>%1. %2: %3 pont</translation>
+    <message numerus="yes">
+        <source>The unicorn brings %n bonus points! Total score: %1</source>
+        <translation>
+            <numerusform>Az egyszarvú %n bónuszpontot hoz! Összpontszám: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1. %2: %n points</source>
+        <translation>
+            <numerusform>%1. %2: %n pont</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -124,7 +128,7 @@
     </message>
     <message>
         <source>Cannot play the sound (error %1: %2)</source>
-        <translation>A hangot nem lehet lejátszani (%1. hiba: %2)</translation>
+        <translation>A hangot nem lehet lejátszani (hibakód: %1 – %2)</translation>
     </message>
 </context>
 <context>
@@ -152,6 +156,10 @@
     <message>
         <source>High scores</source>
         <translation>Legjobb eredmények</translation>
+    </message>
+    <message>
+        <source>Voice on/off</source>
+        <translation>Beszéd be/ki</translation>
     </message>
 </context>
 <context>
@@ -254,7 +262,7 @@ szeretnél kezdeni?</translation>
     </message>
     <message>
         <source>Resume</source>
-        <translation>Folytatás</translation>
+        <translation>Tovább</translation>
     </message>
     <message>
         <source>New game</source>

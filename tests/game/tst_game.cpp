@@ -27,6 +27,9 @@ private slots:
     void refusedSoundLeavesTheBoardPlayable();
     void soundSwitchSilencesAndIsStored();
     void soundSwitchTellsTheStoresNoticeOnce();
+    void voiceSaysEachTurnAndEachPair();
+    void voiceSwitch_data();
+    void voiceSwitch();
     void wholeGameQualifiesAndIsSaved();
     void wholeGameNotQualifyingEndsInGameWon_data();
     void wholeGameNotQualifyingEndsInGameWon();
@@ -315,6 +318,86 @@ void TestGame::soundSwitchTellsTheStoresNoticeOnce()
     QCOMPARE(w.game.HighScoreList().records().first(), (game::TRekord{QStringLiteral("Zoe"), 990}));
     QVERIFY(w.errors.messages.isEmpty());
     QCOMPARE(w.errors.notices, QStringList{kept});
+}
+
+// The voice is asked for each card's name as it turns up, after its click, and for a pair's
+// letter and name once the pair sound plays (the unicorn's pair: its name alone); a mismatch
+// asks for nothing more, and with the sound off nothing is said.
+void TestGame::voiceSaysEachTurnAndEachPair()
+{
+    VirtualWorld w;
+    w.game.InitGame();
+    using Said = QList<QVariantList>;
+    Said said;
+    connect(&w.game, &game::Game::nameSaid, this, [&](qint32 pair, bool withLetter) {
+        said.append({pair, withLetter, w.sound.played.size()});
+    });
+    const auto [a, b] = w.mismatch();
+    const qint32 tagA = w.game.board().card(a).Tag(), tagB = w.game.board().card(b).Tag();
+    w.click(a);
+    w.click(b);
+    QCOMPARE(said, (Said{{tagA, false, 1}, {tagB, false, 2}}));
+
+    said.clear();
+    const auto pairs = w.pairs();
+    const qint32 animal = pairs.lastKey();
+    w.click(pairs.value(animal)[0]);
+    w.click(pairs.value(animal)[1]);
+    // Counted in sounds played: each name follows its card's click, the pair's the pair sound.
+    QCOMPARE(said, (Said{{animal, false, 3}, {animal, false, 4}, {animal, true, 5}}));
+
+    said.clear();
+    w.click(pairs.value(0)[0]);
+    w.click(pairs.value(0)[1]);
+    QCOMPARE(said, (Said{{0, false, 6}, {0, false, 7}, {0, false, 8}}));
+
+    said.clear();
+    w.game.Image3Click();
+    const auto left = w.pairs();
+    w.click(left.first()[0]);
+    QVERIFY(said.isEmpty());
+}
+
+void TestGame::voiceSwitch_data()
+{
+    QTest::addColumn<QString>("stored"); // empty: nothing stored
+    QTest::addColumn<bool>("screenReader");
+    QTest::addColumn<bool>("on");
+    QTest::newRow("first run") << QString() << false << true;
+    QTest::newRow("first run with a screen reader") << QString() << true << false;
+    QTest::newRow("turned on with a screen reader") << QStringLiteral("1") << true << true;
+    QTest::newRow("turned off") << QStringLiteral("0") << false << false;
+}
+
+// Nothing stored: on, unless a screen reader speaks the cards already. A click turns it the
+// other way, at once, and stores the choice under its own name, leaving the sound's alone.
+void TestGame::voiceSwitch()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, screenReader);
+    QFETCH(bool, on);
+    VirtualWorld w;
+    w.screenReader = screenReader;
+    if (!stored.isEmpty())
+        w.store.WriteText(game::SettingsKey, QStringLiteral("Voice"), stored);
+    QSignalSpy shown(&w.game, &game::Game::voiceSwitchShown);
+    QSignalSpy said(&w.game, &game::Game::nameSaid);
+    w.game.InitGame();
+    QCOMPARE(shown.takeFirst().at(0).toBool(), on);
+    QCOMPARE(w.game.VoiceOn(), on);
+    w.click(1);
+    QCOMPARE(said.size(), on ? 1 : 0);
+
+    w.game.voiceClick();
+    QCOMPARE(shown.takeFirst().at(0).toBool(), !on);
+    QCOMPARE(w.store.ReadText(game::SettingsKey, QStringLiteral("Voice"), QStringLiteral("?")),
+             on ? QStringLiteral("0") : QStringLiteral("1"));
+    QCOMPARE(w.store.ReadText(game::SettingsKey, QStringLiteral("Sound"), QStringLiteral("?")),
+             QStringLiteral("?"));
+    // A screen reader that comes or goes later changes nothing the parent chose.
+    w.screenReader = !screenReader;
+    w.game.screenReaderChanged();
+    QCOMPARE(shown.takeFirst().at(0).toBool(), !on);
 }
 
 void TestGame::wholeGameQualifiesAndIsSaved()

@@ -6,7 +6,7 @@ namespace testing {
 VirtualWorld::VirtualWorld()
     : timer(clock), openStore([this] { return store.share(); }),
       game(game::Services{clock, *this, timer, sound, dialogs, desktop, errors,
-                          [this] { return openStore(); }})
+                          [this] { return openStore(); }, [this] { return screenReader; }})
 {
     clock.counter = 12345;
 }

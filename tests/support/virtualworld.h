@@ -154,6 +154,8 @@ public:
     QList<qint32> waits;
     std::function<void(qint32)> duringWait;
     MemoryStore store;
+    // Whether the game finds a screen reader running.
+    bool screenReader = false;
     // Opens the game's store at start-up: `store`, unless a test puts another in its place first.
     std::function<std::unique_ptr<game::SettingsStore>()> openStore;
 

@@ -10,6 +10,7 @@
 #include "ui/platform/soundeffects.h"
 #include "ui/platform/timer1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QIcon>
@@ -102,6 +103,7 @@ Program::Program() : Program(Options{}) {}
 Program::Program(Options options)
     : m_catalogue(options.language),
       m_ownSound(options.sound ? nullptr : std::make_unique<SoundEffects>(m_catalogue.hangok())),
+      m_voice(options.sound ? nullptr : std::make_unique<CardVoice>(options.language)),
       m_timer1(options.time ? nullptr : std::make_unique<Timer1>()),
       m_timer(options.time ? options.time->timer : *m_timer1),
       m_openStore(options.openStore ? std::move(options.openStore)
@@ -115,10 +117,15 @@ Program::Program(Options options)
           game::Services{options.time ? options.time->clock : m_eventLoop.clock(),
                          options.time ? options.time->waiter : m_eventLoop, m_timer,
                          options.sound ? *options.sound : *m_ownSound, m_dialogs, m_desktop,
-                         m_eventLoop, m_openStore})),
+                         m_eventLoop, m_openStore, [] { return QAccessible::isActive(); }})),
       m_form1(std::make_unique<TForm1>(m_eventLoop, *m_game, m_catalogue, m_timer1.get())),
       Form1(m_form1.get())
 {
+    if (m_voice)
+        QObject::connect(m_game.get(), &game::Game::nameSaid, m_voice.get(),
+                         [voice = m_voice.get()](qint32 pair, bool withLetter) {
+                             voice->say(pair, withLetter);
+                         });
 }
 
 Program::~Program() = default;
@@ -164,6 +171,8 @@ void Program::showAtStart()
         QApplication::setWindowIcon(icon);
         if (m_ownSound)
             m_ownSound->openOutput();
+        if (m_voice)
+            m_voice->openOutput();
         createDialogs();
         m_catalogue.prepare(Form1->devicePixelRatioF());
     });
