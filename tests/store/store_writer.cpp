@@ -4,7 +4,7 @@
 //   store_writer INIFILE NAME COUNT [STEP FIRST]
 //                                    inserts COUNT records "NAME 1" ... with scores FIRST,
 //                                    FIRST + STEP, ... (1001, 1002, ...) as another instance of
-//                                    the game would, then ends;
+//                                    the game would (those that reach its table), then ends;
 //   store_writer --hold-lock INIFILE takes the store's lock and holds it until it is killed;
 //   store_writer --default-store     prints the per-user store's file ("file: NAME") and
 //                                    switches the sound off in it, printing the error if any.
@@ -67,9 +67,11 @@ int main(int argc, char *argv[])
             const int count = args[2].toInt();
             const int step = args.size() == 5 ? args[3].toInt() : 1;
             const int first = args.size() == 5 ? args[4].toInt() : 1001;
+            // As the game does: a score that does not reach the table it knows is not entered.
             for (int n = 1; n <= count; ++n) {
-                table.InsertHighScore(QStringLiteral("%1 %2").arg(args[1]).arg(n),
-                                      first + (n - 1) * step, ini);
+                const qint32 score = first + (n - 1) * step;
+                if (table.qualifies(score))
+                    table.InsertHighScore(QStringLiteral("%1 %2").arg(args[1]).arg(n), score, ini);
                 if (n == 1)
                     ready();
             }
