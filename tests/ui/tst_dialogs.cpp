@@ -339,7 +339,9 @@ void TestDialogs::escapeAndEnter()
             QTest::keyClick(focused(), Qt::Key_Tab);
         focusName = focused() ? focused()->objectName() : QString();
         QTest::keyClick(focused(), Qt::Key(key));
-        QTest::qWait(20);
+        // Whatever the key set off has run once the events it posted are handled.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         stayedOpen = d.isVisible() && QApplication::activeModalWidget() == &d;
         if (stayedOpen)
             d.done(QDialog::Accepted);
@@ -870,7 +872,8 @@ void TestDialogs::ringStandsOut()
 {
     QFETCH(QString, form);
     QFETCH(int, tabs);
-    ui::focusring::install();
+    ui::focusring::Keyboard keyboard;
+    keyboard.attach(*m_main);
     auto dialog = makeDialog(form, m_main.get(), m_catalogue);
     QImage untouched, plain, ringed;
     QRect box;
