@@ -5,6 +5,7 @@
 
 #include "assets/catalogue.h"
 #include "game/board.h"
+#include "ui/windows/boardlayout.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -104,7 +105,7 @@ inline QPoint cardTopLeft(int index)
 {
     using game::Board;
     const int r = (index - 1) / Board::Columns, c = (index - 1) % Board::Columns;
-    return {Board::cardLeft(c), Board::cardTop(r)};
+    return {ui::boardlayout::cardLeft(c), ui::boardlayout::cardTop(r)};
 }
 
 // The picture inside a card's frame, as one value: two equal faces give equal values.
@@ -228,10 +229,10 @@ public:
         return m_home.filePath(QStringLiteral(".config/Quillbrook/Pairlings.ini"));
     }
 
-    // Starts the program and waits until its window is mapped.
-    bool startMapped()
+    // Starts the program, with these arguments, and waits until its window is mapped.
+    bool startMapped(const QStringList &args = {})
     {
-        m_process.start(QStringLiteral(PAIRLINGS_BINARY), {});
+        m_process.start(QStringLiteral(PAIRLINGS_BINARY), args);
         if (!m_process.waitForStarted(10000))
             return false;
         const QDeadlineTimer deadline(Patience);

@@ -6,6 +6,7 @@
 
 #include "assets/catalogue.h"
 #include "game/board.h"
+#include "ui/windows/boardlayout.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -217,7 +218,8 @@ void TestLanguages::deckAndCaptionsOfTheDesktopsLanguage()
     });
     QVERIFY2(captions, "the side panel's captions are not the language's");
 
-    const QPoint card = origin + QPoint(game::Board::cardLeft(0), game::Board::cardTop(0));
+    const QPoint card =
+        origin + QPoint(ui::boardlayout::cardLeft(0), ui::boardlayout::cardTop(0));
     const QImage back = assets::Catalogue::image(QStringLiteral("hatlapok"), 2);
     const QRect face(8, 8, 58, 70);
     e2e::click(card + QPoint(37, 43));

@@ -37,6 +37,7 @@ public:
     game::DialogResult showGameWon(qint32 score) override;
     game::DialogResult showAbout() override;
     game::DialogResult showNewGame() override;
+    game::DialogResult showBoardSize(qint32 &pairs) override;
 
 private:
     // The program, whose dialogs are made when first asked for if the first frame has not come.
@@ -90,6 +91,9 @@ public:
         UrlOpener openUrl;
         // The run's language ("de"), which picks the deck of cards and the skins' texts.
         QString language = QStringLiteral("en");
+        // The board of this run, by its pairs (a desktop shortcut's); none: the board chosen
+        // last.
+        std::optional<int> pairs;
     };
 
     // Builds the program as it starts: the main window, whose creation deals the board. Nothing
@@ -142,6 +146,7 @@ public:
     TForm5 *Form5 = nullptr;
     TForm6 *Form6 = nullptr;
     TForm7 *Form7 = nullptr;
+    TForm8 *Form8 = nullptr;
     TForm9 *Form9 = nullptr;
 };
 

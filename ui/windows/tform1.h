@@ -51,6 +51,8 @@ public:
     Skin *CoolForm1 = nullptr;
     ImageButton *gomb_kilep = nullptr;
     ImageButton *gomb_kicsinyit = nullptr;
+    // The board chooser, a disc beside them.
+    ImageButton *gomb_tabla = nullptr;
     PictureControl *ub1 = nullptr, *ub2 = nullptr, *ub3 = nullptr;
     PictureControl *ts1 = nullptr, *ts2 = nullptr, *ts3 = nullptr;
     PictureControl *Image3 = nullptr;
@@ -84,6 +86,8 @@ private:
     // A card's state changed: its control follows, the keyboard's card moves off a card that
     // leaves the board, and a screen reader hears its new name.
     void cardChanged(int index);
+    // Puts the cards of the board in play at their places, in its pictures.
+    void layOutBoard();
     // The card the arrow key leads to from the current one, or 0 for none.
     int cardTowards(int key) const;
     void setCurrentCard(int index, bool focus);
