@@ -4,8 +4,9 @@
 // same settings file, which must still hold the table.
 //
 // PAIRLINGS_MONKEY_EVENTS sets how many events are sent (50000 by default), PAIRLINGS_MONKEY_SEED
-// replays a run: every run prints its seed, and every failure names the seed and the step;
-// PAIRLINGS_MONKEY_TRACE=1 prints every event sent.
+// the seed: a fixed one by default, so that every run sends the same events and a failure is the
+// same failure on the next run; another seed tries other input. Every run prints its seed, and
+// every failure names the seed and the step; PAIRLINGS_MONKEY_TRACE=1 prints every event sent.
 #include "assets/catalogue.h"
 #include "store/regini.h"
 #include "tests/support/helpers.h"
@@ -582,8 +583,7 @@ void TestMonkey::randomInput()
 {
     // A fresh settings file; it then lives across every restart of the run.
     QFile::remove(store::RegIni().fileName());
-    const auto seed = quint32(testing::numberFromEnvironment(
-        "PAIRLINGS_MONKEY_SEED", QRandomGenerator::securelySeeded().generate()));
+    const auto seed = quint32(testing::numberFromEnvironment("PAIRLINGS_MONKEY_SEED", 1));
     const qint64 events = testing::numberFromEnvironment("PAIRLINGS_MONKEY_EVENTS", 50000);
     qInfo("seed %u, %lld events (replay with PAIRLINGS_MONKEY_SEED=%u)", seed, events, seed);
 

@@ -130,6 +130,7 @@ Program::Program(Options options)
       m_voice(options.sound ? nullptr : std::make_unique<CardVoice>(options.language)),
       m_timer1(options.time ? nullptr : std::make_unique<Timer1>()),
       m_timer(options.time ? options.time->timer : *m_timer1),
+      m_alarms(options.alarms ? *options.alarms : m_ownAlarms),
       m_openStore(options.openStore ? std::move(options.openStore)
                                     : [] { return std::make_unique<store::RegIni>(); }),
       m_dialogs(m_eventLoop, *this),
@@ -145,9 +146,11 @@ Program::Program(Options options)
                              m_eventLoop, m_openStore,
                              [] { return QAccessible::isActive(); }}),
           options.pairs)),
-      m_form1(std::make_unique<TForm1>(m_eventLoop, *m_game, m_catalogue, m_timer1.get())),
+      m_form1(
+          std::make_unique<TForm1>(m_eventLoop, *m_game, m_catalogue, m_timer1.get(), m_alarms)),
       Form1(m_form1.get())
 {
+    m_keyboard.attach(*Form1);
     if (m_voice)
         QObject::connect(m_game.get(), &game::Game::nameSaid, m_voice.get(),
                          [voice = m_voice.get()](qint32 pair, bool withLetter) {

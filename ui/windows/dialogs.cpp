@@ -121,7 +121,6 @@ SkinnedDialog::SkinnedDialog(const QString &form, const QString &title, QWidget 
     : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint), m_mainWindow(mainWindow)
 {
     accessibility::install();
-    focusring::install();
     setObjectName(form);
     setWindowTitle(title);
     setFont(fonts::dialogFont());

@@ -90,11 +90,10 @@ void showDigits(const QList<assets::Picture> &digits, const std::array<PictureCo
 } // namespace
 
 TForm1::TForm1(EventLoop &eventLoop, game::Game &game, const assets::Catalogue &catalogue,
-               Timer1 *timer1, QWidget *parent)
+               Timer1 *timer1, Alarms &alarms, QWidget *parent)
     : QWidget(parent), m_eventLoop(eventLoop), m_game(game), m_catalogue(catalogue)
 {
     accessibility::install();
-    focusring::install();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pairlings"));
     setWindowFlag(Qt::FramelessWindowHint, true);
@@ -111,7 +110,7 @@ TForm1::TForm1(EventLoop &eventLoop, game::Game &game, const assets::Catalogue &
     m_eventLoop.holdWaitsWhileDragged(*CoolForm1);
     createWindowButtons();
     createCounters();
-    createSidePanel();
+    createSidePanel(alarms);
     createVoiceSwitch();
     connectGame(timer1);
 
@@ -174,7 +173,7 @@ void TForm1::createCounters()
     ts3 = digit("ts3", 718, 229);
 }
 
-void TForm1::createSidePanel()
+void TForm1::createSidePanel(Alarms &alarms)
 {
     std::array<QWidget *, std::size(SidePanel)> controls{};
     for (std::size_t i = 0; i < std::size(SidePanel); ++i) {
@@ -191,7 +190,7 @@ void TForm1::createSidePanel()
             row.control);
     }
     // Hints on the six side-panel controls only; the small window buttons explain themselves.
-    LMDShapeHint1 = new HintWindow(this);
+    LMDShapeHint1 = new HintWindow(this, alarms);
     LMDShapeHint1->setFont(fonts::dialogFont());
     // A screen reader names each control by its hint.
     for (std::size_t i = 0; i < std::size(SidePanel); ++i) {

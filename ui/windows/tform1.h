@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/game.h"
+#include "ui/platform/alarm.h"
 #include "ui/platform/eventloop.h"
 
 #include <QAccessible>
@@ -30,9 +31,10 @@ public:
     // Creating the main window runs its creation handler, and so the game's start-up. timer1 is
     // the program's one-second timer, whose ticks run Timer1Timer; a test that drives the time
     // itself passes none and delivers the ticks to the game on its own. Every picture the window
-    // and its cards show comes from the catalogue, which outlives the window.
+    // and its cards show comes from the catalogue, which outlives the window; the hints' waits
+    // come from alarms, which outlive it too.
     TForm1(EventLoop &eventLoop, game::Game &game, const assets::Catalogue &catalogue,
-           Timer1 *timer1, QWidget *parent = nullptr);
+           Timer1 *timer1, Alarms &alarms, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // The window's size, in its own units (the screen's pixels at a scale of 1).
@@ -77,7 +79,7 @@ private:
     void createWindowButtons();
     ImageButton *addWindowButton(const char *name, int left, int face, int hover);
     void createCounters();
-    void createSidePanel();
+    void createSidePanel(Alarms &alarms);
     void createVoiceSwitch();
     void connectGame(Timer1 *timer1);
     void FormCreate();
