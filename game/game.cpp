@@ -2,7 +2,7 @@
 // panel's actions with their rules for the one-second timer.
 #include "game/game.h"
 
-#include "assets/catalogueindex.h"
+#include "game/catalogueplaces.h"
 #include "game/platformerror.h"
 #include "game/settings.h"
 
@@ -64,7 +64,7 @@ void Game::cardClicked(TKartya &card)
     if (!card.Clickable)
         return;
     if (!card.FaceUp) {
-        PlaySound(assets::hangok::Turn);
+        PlaySound(places::hangok::Turn);
         m_board.TurnUp(card);
     }
     // Also reached for a click on the card already open; one card open is no pair.
@@ -85,7 +85,7 @@ void Game::EvaluatePair()
         if (p != Dealing::UnicornPair)
             m_counters.SetScore(m_counters.Score() + 10);
         emit pairJudged(true);
-        PlaySound(p != Dealing::UnicornPair ? assets::hangok::Pair : assets::hangok::Unicorn);
+        PlaySound(p != Dealing::UnicornPair ? places::hangok::Pair : places::hangok::Unicorn);
         m_services.waiter.Delay(500);
         m_board.Remove(prev);
         m_board.Remove(last);
@@ -159,7 +159,7 @@ void Game::EndOfGame()
     QString name = m_regIni->ReadText(Lastuser.key, Lastuser.name, Lastuser.defaultValue);
     if (m_services.dialogs.showNameEntry(s, name) == DialogResult::Ok)
         StoreHighScore(name, s);
-    PlaySound(assets::hangok::HighScore);
+    PlaySound(places::hangok::HighScore);
     ShowHighScores();
     ResetBoard();
     m_dealing.DealCards(m_board);

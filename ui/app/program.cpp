@@ -2,6 +2,7 @@
 #include "ui/app/program.h"
 
 #include "assets/catalogue.h"
+#include "game/catalogueplaces.h"
 #include "game/platformerror.h"
 #include "game/settings.h"
 #include "ui/controls/skin.h"
@@ -14,6 +15,17 @@
 #include <QIcon>
 
 namespace ui {
+
+// The rules name pictures and sounds by their place in the catalogue's lists, without seeing the
+// catalogue: here both meet.
+namespace places = game::places;
+static_assert(places::kepek::Count == assets::kepek::Count);
+static_assert(places::kepek::Unicorn == assets::kepek::Unicorn);
+static_assert(places::hatlapok::ShadedTree == assets::hatlapok::ShadedTree);
+static_assert(places::hangok::Turn == assets::hangok::Turn);
+static_assert(places::hangok::Pair == assets::hangok::Pair);
+static_assert(places::hangok::Unicorn == assets::hangok::Unicorn);
+static_assert(places::hangok::HighScore == assets::hangok::HighScore);
 
 Program &ModalDialogs::programWithDialogs()
 {
