@@ -10,7 +10,9 @@
 #include "ui/windows/dialogs.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFontMetrics>
+#include <QLibraryInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QTranslator>
@@ -249,7 +251,11 @@ void TestTranslations::installingALanguageBringsQtsOwnTexts()
 
     QVERIFY(ui::installTranslations(QStringLiteral("de")));
     QCOMPARE(QCoreApplication::translate("ui::TForm6", "Quit"), QStringLiteral("Aufhören"));
-    // The name box's menu, from Qt's own translations.
+    // The name box's menu, from Qt's own translations: a package of their own, which the game's
+    // package recommends and its build asks for only when it runs the tests.
+    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                           QStringLiteral("/qtbase_de.qm")))
+        QSKIP("Qt's own German texts are not installed (package qt6-translations-l10n)");
     QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Rückgängig"));
 }
 

@@ -97,7 +97,7 @@ TForm1::TForm1(EventLoop &eventLoop, game::Game &game, const assets::Catalogue &
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pairlings"));
     setWindowFlag(Qt::FramelessWindowHint, true);
-    resize(760, 564);
+    resize(Size);
 
     // The pictures of the first frame decode while the window is built and shown, for the
     // screen it will most likely open on: the skin, by far the largest, on a thread of its own.

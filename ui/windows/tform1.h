@@ -34,6 +34,9 @@ public:
            Timer1 *timer1, QWidget *parent = nullptr);
     ~TForm1() override;
 
+    // The window's size, in its own units (the screen's pixels at a scale of 1).
+    static constexpr QSize Size{760, 564};
+
     game::Game &game() { return m_game; }
     const assets::Catalogue &catalogue() const { return m_catalogue; }
     CardView *cardView(int index) const { return m_cardViews.at(std::size_t(index - 1)); }
