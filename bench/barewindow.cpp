@@ -3,6 +3,7 @@
 // linked with PulseAudio's client library (barewindow_pulse), it tells what that library costs a
 // start-up when the program links it rather than loading it once its window is shown.
 #include "game/board.h"
+#include "ui/windows/boardlayout.h"
 
 #ifdef PAIRLINGS_BARE_WITH_PULSE
 #include <QTimer>
@@ -64,7 +65,8 @@ int main(int argc, char **argv)
     using game::Board;
     for (int r = 0; r < Board::Rows; ++r) {
         for (int c = 0; c < Board::Columns; ++c)
-            (new Picture(&window, picture))->move(Board::cardLeft(c), Board::cardTop(r));
+            (new Picture(&window, picture))
+                ->move(ui::boardlayout::cardLeft(c), ui::boardlayout::cardTop(r));
     }
     const QRect desktop = window.screen()->geometry();
     window.move(desktop.center() - window.rect().center());

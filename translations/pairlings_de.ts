@@ -37,10 +37,6 @@
         <translation>Kein Paar. Gesamtpunkte: %1</translation>
     </message>
     <message>
-        <source>The unicorn brings %1 bonus points! Total score: %2</source>
-        <translation>Das Einhorn bringt %1 Bonuspunkte! Gesamtpunkte: %2</translation>
-    </message>
-    <message>
         <source>All pairs found! Total score: %1</source>
         <translation>Alle Paare gefunden! Gesamtpunkte: %1</translation>
     </message>
@@ -70,15 +66,47 @@
     </message>
     <message>
         <source>Start a new game?</source>
-        <translation>Ein neues Spiel beginnen?</translation>
+        <translation>Ein neues Spiel anfangen?</translation>
     </message>
     <message>
         <source>Your name</source>
         <translation>Dein Name</translation>
     </message>
+    <message numerus="yes">
+        <source>The unicorn brings %n bonus points! Total score: %1</source>
+        <translation>
+            <numerusform>Das Einhorn bringt %n Bonuspunkt! Gesamtpunkte: %1</numerusform>
+            <numerusform>Das Einhorn bringt %n Bonuspunkte! Gesamtpunkte: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1. %2: %n points</source>
+        <translation>
+            <numerusform>%1. %2: %n Punkt</numerusform>
+            <numerusform>%1. %2: %n Punkte</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>%1. %2: %3 points</source>
-        <translation>%1. %2: %3 Punkte</translation>
+        <source>Choose a board</source>
+        <translation>Brett wählen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cards</source>
+        <translation>
+            <numerusform>%n Karte</numerusform>
+            <numerusform>%n Karten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Board of %n cards</source>
+        <translation>
+            <numerusform>Brett mit %n Karte</numerusform>
+            <numerusform>Brett mit %n Karten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Board size</source>
+        <translation>Brettgröße</translation>
     </message>
 </context>
 <context>
@@ -153,6 +181,10 @@
         <source>High scores</source>
         <translation>Bestenliste</translation>
     </message>
+    <message>
+        <source>Voice on/off</source>
+        <translation>Stimme an/aus</translation>
+    </message>
 </context>
 <context>
     <name>ui::TForm2</name>
@@ -218,7 +250,7 @@ Deine Gesamtpunkte:</translation>
     </message>
     <message>
         <source>Play again</source>
-        <translation>Nochmal</translation>
+        <translation>Noch mal spielen</translation>
     </message>
     <message>
         <source>Quit</source>
@@ -229,7 +261,7 @@ Deine Gesamtpunkte:</translation>
     <name>ui::TForm7</name>
     <message>
         <source>Pairlings is a memory card game for children aged four and up, with a friendly animal on every card. Click the cards to turn them over, two at a time, and find the pairs that match. The main goal is to find the legendary unicorn as fast as you can: the sooner it turns up, the more bonus points it brings. The high-score table lets young players rate themselves and try to beat their best. Every animal&apos;s name begins with a different letter, so the game also helps children learn the alphabet while they play. With its child-friendly interface and graphics it suits pre-school children and first-year pupils alike. Have fun!</source>
-        <translation>Pairlings ist ein Memory-Spiel für Kinder ab vier Jahren, mit einem freundlichen Tier auf jeder Karte. Klick auf die Karten, immer zwei nacheinander, damit sie sich umdrehen, und finde die Paare, die zusammengehören. Das große Ziel ist, so schnell wie möglich das Zauber-Einhorn zu finden: Je früher es auftaucht, desto mehr Bonuspunkte bringt es. In der Bestenliste sehen kleine Spieler, wie gut sie sind, und können versuchen, sich selbst zu übertreffen. Der Name jedes Tieres fängt mit einem anderen Buchstaben an, so lernen Kinder beim Spielen ganz nebenbei das Alphabet. Mit seinen kindgerechten Bildern und Knöpfen passt es für Kinder im Kindergarten genauso wie für Erstklässler. Viel Spaß!</translation>
+        <translation>Pairlings ist ein Memory-Spiel für Kinder ab vier Jahren, mit einem freundlichen Tier auf jeder Karte. Klick nacheinander zwei Karten an, dann drehen sie sich um. Finde die Paare, die zusammengehören. Das große Ziel ist, so schnell wie möglich das Zauber-Einhorn zu finden: Je früher es auftaucht, desto mehr Bonuspunkte bringt es. In der Bestenliste sehen kleine Spieler, wie gut sie sind, und können versuchen, sich selbst zu übertreffen. Der Name jedes Tieres fängt mit einem anderen Buchstaben an, so lernen Kinder beim Spielen ganz nebenbei das Alphabet. Mit seinen kindgerechten Bildern und Knöpfen eignet es sich für Kindergartenkinder genauso wie für Erstklässler. Viel Spaß!</translation>
     </message>
     <message>
         <source>Little Ashford, England</source>
@@ -242,6 +274,19 @@ Deine Gesamtpunkte:</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm8</name>
+    <message>
+        <source>Start a new game
+on a board of:</source>
+        <translation>Ein neues Spiel
+auf einem Brett mit:</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Weiter</translation>
     </message>
 </context>
 <context>

@@ -34,15 +34,11 @@
     </message>
     <message>
         <source>Not a pair. Total score: %1</source>
-        <translation>No es pareja. Puntuación total: %1</translation>
-    </message>
-    <message>
-        <source>The unicorn brings %1 bonus points! Total score: %2</source>
-        <translation>¡El unicornio trae %1 puntos extra! Puntuación total: %2</translation>
+        <translation>No es una pareja. Puntuación total: %1</translation>
     </message>
     <message>
         <source>All pairs found! Total score: %1</source>
-        <translation>¡Todas las parejas encontradas! Puntuación total: %1</translation>
+        <translation>¡Has encontrado todas las parejas! Puntuación total: %1</translation>
     </message>
     <message>
         <source>Game paused</source>
@@ -76,9 +72,41 @@
         <source>Your name</source>
         <translation>Tu nombre</translation>
     </message>
+    <message numerus="yes">
+        <source>The unicorn brings %n bonus points! Total score: %1</source>
+        <translation>
+            <numerusform>¡El unicornio trae %n punto extra! Puntuación total: %1</numerusform>
+            <numerusform>¡El unicornio trae %n puntos extra! Puntuación total: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1. %2: %n points</source>
+        <translation>
+            <numerusform>%1. %2: %n punto</numerusform>
+            <numerusform>%1. %2: %n puntos</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>%1. %2: %3 points</source>
-        <translation>%1. %2: %3 puntos</translation>
+        <source>Choose a board</source>
+        <translation>Elegir un tablero</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cards</source>
+        <translation>
+            <numerusform>%n carta</numerusform>
+            <numerusform>%n cartas</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Board of %n cards</source>
+        <translation>
+            <numerusform>Tablero de %n carta</numerusform>
+            <numerusform>Tablero de %n cartas</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Board size</source>
+        <translation>Tamaño del tablero</translation>
     </message>
 </context>
 <context>
@@ -131,7 +159,7 @@
     <name>ui::TForm1</name>
     <message>
         <source>Sound on/off</source>
-        <translation>Sonido sí/no</translation>
+        <translation>Activar/quitar el sonido</translation>
     </message>
     <message>
         <source>About...</source>
@@ -152,6 +180,10 @@
     <message>
         <source>High scores</source>
         <translation>Mejores puntuaciones</translation>
+    </message>
+    <message>
+        <source>Voice on/off</source>
+        <translation>Voz sí/no</translation>
     </message>
 </context>
 <context>
@@ -214,11 +246,11 @@ Tus puntos extra son:</translation>
         <source>YOU WON!
 Your total score is:</source>
         <translation>¡HAS GANADO!
-Tus puntos en total son:</translation>
+Tu puntuación total es:</translation>
     </message>
     <message>
         <source>Play again</source>
-        <translation>Otra vez</translation>
+        <translation>Jugar otra vez</translation>
     </message>
     <message>
         <source>Quit</source>
@@ -242,6 +274,19 @@ Tus puntos en total son:</translation>
     <message>
         <source>OK</source>
         <translation>Aceptar</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm8</name>
+    <message>
+        <source>Start a new game
+on a board of:</source>
+        <translation>Empezar una partida
+con un tablero de:</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Seguir</translation>
     </message>
 </context>
 <context>

@@ -22,27 +22,23 @@
     </message>
     <message>
         <source>Unicorn bonus: %1</source>
-        <translation>Bonus de la licorne : %1</translation>
+        <translation>Bonus de la licorne&#xa0;: %1</translation>
     </message>
     <message>
         <source>Total score: %1</source>
-        <translation>Score total : %1</translation>
+        <translation>Score total&#xa0;: %1</translation>
     </message>
     <message>
         <source>A pair! Total score: %1</source>
-        <translation>Une paire ! Score total : %1</translation>
+        <translation>Une paire&#xa0;! Score total&#xa0;: %1</translation>
     </message>
     <message>
         <source>Not a pair. Total score: %1</source>
-        <translation>Pas une paire. Score total : %1</translation>
-    </message>
-    <message>
-        <source>The unicorn brings %1 bonus points! Total score: %2</source>
-        <translation>La licorne apporte %1 points de bonus ! Score total : %2</translation>
+        <translation>Ce n&apos;est pas une paire. Score total&#xa0;: %1</translation>
     </message>
     <message>
         <source>All pairs found! Total score: %1</source>
-        <translation>Toutes les paires sont trouvées ! Score total : %1</translation>
+        <translation>Tu as trouvé toutes les paires&#xa0;! Score total&#xa0;: %1</translation>
     </message>
     <message>
         <source>Game paused</source>
@@ -62,7 +58,7 @@
     </message>
     <message>
         <source>You won</source>
-        <translation>Gagné !</translation>
+        <translation>Gagné&#xa0;!</translation>
     </message>
     <message>
         <source>About Pairlings</source>
@@ -70,15 +66,47 @@
     </message>
     <message>
         <source>Start a new game?</source>
-        <translation>Commencer une nouvelle partie ?</translation>
+        <translation>Commencer une nouvelle partie&#xa0;?</translation>
     </message>
     <message>
         <source>Your name</source>
-        <translation>Ton nom</translation>
+        <translation>Ton prénom</translation>
+    </message>
+    <message numerus="yes">
+        <source>The unicorn brings %n bonus points! Total score: %1</source>
+        <translation>
+            <numerusform>La licorne apporte %n point de bonus&#xa0;! Score total&#xa0;: %1</numerusform>
+            <numerusform>La licorne apporte %n points de bonus&#xa0;! Score total&#xa0;: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1. %2: %n points</source>
+        <translation>
+            <numerusform>%1. %2&#xa0;: %n point</numerusform>
+            <numerusform>%1. %2&#xa0;: %n points</numerusform>
+        </translation>
     </message>
     <message>
-        <source>%1. %2: %3 points</source>
-        <translation>%1. %2 : %3 points</translation>
+        <source>Choose a board</source>
+        <translation>Choisir un plateau</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cards</source>
+        <translation>
+            <numerusform>%n carte</numerusform>
+            <numerusform>%n cartes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Board of %n cards</source>
+        <translation>
+            <numerusform>Plateau de %n carte</numerusform>
+            <numerusform>Plateau de %n cartes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Board size</source>
+        <translation>Taille du plateau</translation>
     </message>
 </context>
 <context>
@@ -131,7 +159,7 @@
     <name>ui::TForm1</name>
     <message>
         <source>Sound on/off</source>
-        <translation>Son oui/non</translation>
+        <translation>Activer/couper le son</translation>
     </message>
     <message>
         <source>About...</source>
@@ -152,6 +180,10 @@
     <message>
         <source>High scores</source>
         <translation>Meilleurs scores</translation>
+    </message>
+    <message>
+        <source>Voice on/off</source>
+        <translation>Voix oui/non</translation>
     </message>
 </context>
 <context>
@@ -242,6 +274,19 @@ Ton score total&#xa0;:</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm8</name>
+    <message>
+        <source>Start a new game
+on a board of:</source>
+        <translation>Nouvelle partie
+avec un plateau de :</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reprendre</translation>
     </message>
 </context>
 <context>

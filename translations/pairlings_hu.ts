@@ -5,7 +5,7 @@
     <name>Spoken</name>
     <message>
         <source>Card %1 of row %2, face down</source>
-        <translation>%2. sor, %1. kártya, lefordítva</translation>
+        <translation>%2. sor, %1. kártya, képpel lefelé</translation>
     </message>
     <message>
         <source>%1, %2</source>
@@ -34,11 +34,7 @@
     </message>
     <message>
         <source>Not a pair. Total score: %1</source>
-        <translation>Nem pár. Összpontszám: %1</translation>
-    </message>
-    <message>
-        <source>The unicorn brings %1 bonus points! Total score: %2</source>
-        <translation>Az egyszarvú %1 bónuszpontot hoz! Összpontszám: %2</translation>
+        <translation>Ez nem pár. Összpontszám: %1</translation>
     </message>
     <message>
         <source>All pairs found! Total score: %1</source>
@@ -76,9 +72,37 @@
         <source>Your name</source>
         <translation>A neved</translation>
     </message>
+    <message numerus="yes">
+        <source>The unicorn brings %n bonus points! Total score: %1</source>
+        <translation>
+            <numerusform>Az egyszarvú %n bónuszpontot hoz! Összpontszám: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1. %2: %n points</source>
+        <translation>
+            <numerusform>%1. %2: %n pont</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>%1. %2: %3 points</source>
-        <translation>%1. %2: %3 pont</translation>
+        <source>Choose a board</source>
+        <translation>Tábla választása</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cards</source>
+        <translation>
+            <numerusform>%n kártya</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Board of %n cards</source>
+        <translation>
+            <numerusform>%n kártyás tábla</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Board size</source>
+        <translation>Táblaméret</translation>
     </message>
 </context>
 <context>
@@ -124,7 +148,7 @@
     </message>
     <message>
         <source>Cannot play the sound (error %1: %2)</source>
-        <translation>A hangot nem lehet lejátszani (%1. hiba: %2)</translation>
+        <translation>A hangot nem lehet lejátszani (hibakód: %1 – %2)</translation>
     </message>
 </context>
 <context>
@@ -152,6 +176,10 @@
     <message>
         <source>High scores</source>
         <translation>Legjobb eredmények</translation>
+    </message>
+    <message>
+        <source>Voice on/off</source>
+        <translation>Beszéd be/ki</translation>
     </message>
 </context>
 <context>
@@ -245,6 +273,19 @@ Your total score is:</source>
     </message>
 </context>
 <context>
+    <name>ui::TForm8</name>
+    <message>
+        <source>Start a new game
+on a board of:</source>
+        <translation>Új játék
+ennyi kártyával:</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Folytatás</translation>
+    </message>
+</context>
+<context>
     <name>ui::TForm9</name>
     <message>
         <source>Are you sure want to start
@@ -254,7 +295,7 @@ szeretnél kezdeni?</translation>
     </message>
     <message>
         <source>Resume</source>
-        <translation>Folytatás</translation>
+        <translation>Tovább</translation>
     </message>
     <message>
         <source>New game</source>

@@ -37,12 +37,8 @@
         <translation>Non è una coppia. Punteggio totale: %1</translation>
     </message>
     <message>
-        <source>The unicorn brings %1 bonus points! Total score: %2</source>
-        <translation>L&apos;unicorno porta %1 punti bonus! Punteggio totale: %2</translation>
-    </message>
-    <message>
         <source>All pairs found! Total score: %1</source>
-        <translation>Tutte le coppie trovate! Punteggio totale: %1</translation>
+        <translation>Hai trovato tutte le coppie! Punteggio totale: %1</translation>
     </message>
     <message>
         <source>Game paused</source>
@@ -50,7 +46,7 @@
     </message>
     <message>
         <source>High scores</source>
-        <translation>Punteggi migliori</translation>
+        <translation>Classifica</translation>
     </message>
     <message>
         <source>New high score</source>
@@ -76,9 +72,41 @@
         <source>Your name</source>
         <translation>Il tuo nome</translation>
     </message>
+    <message numerus="yes">
+        <source>The unicorn brings %n bonus points! Total score: %1</source>
+        <translation>
+            <numerusform>L&apos;unicorno porta %n punto bonus! Punteggio totale: %1</numerusform>
+            <numerusform>L&apos;unicorno porta %n punti bonus! Punteggio totale: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1. %2: %n points</source>
+        <translation>
+            <numerusform>%1. %2: %n punto</numerusform>
+            <numerusform>%1. %2: %n punti</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>%1. %2: %3 points</source>
-        <translation>%1. %2: %3 punti</translation>
+        <source>Choose a board</source>
+        <translation>Scegli un tabellone</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cards</source>
+        <translation>
+            <numerusform>%n carta</numerusform>
+            <numerusform>%n carte</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Board of %n cards</source>
+        <translation>
+            <numerusform>Tabellone da %n carta</numerusform>
+            <numerusform>Tabellone da %n carte</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Board size</source>
+        <translation>Dimensione del tabellone</translation>
     </message>
 </context>
 <context>
@@ -151,7 +179,11 @@
     </message>
     <message>
         <source>High scores</source>
-        <translation>Punteggi migliori</translation>
+        <translation>Classifica</translation>
+    </message>
+    <message>
+        <source>Voice on/off</source>
+        <translation>Voce sì/no</translation>
     </message>
 </context>
 <context>
@@ -159,8 +191,8 @@
     <message>
         <source>The game is PAUSED.
 Click &quot;RESUME&quot; to continue playing!</source>
-        <translation>Il gioco è in PAUSA.
-Clicca «CONTINUA» e gioca ancora!</translation>
+        <translation>Il gioco è in PAUSA. Clicca su
+«CONTINUA» per continuare a giocare!</translation>
     </message>
     <message>
         <source>Resume</source>
@@ -171,7 +203,7 @@ Clicca «CONTINUA» e gioca ancora!</translation>
     <name>ui::TForm3</name>
     <message>
         <source>High Scores</source>
-        <translation>Punteggi migliori</translation>
+        <translation>Classifica</translation>
     </message>
     <message>
         <source>Continue playing</source>
@@ -218,7 +250,7 @@ Il tuo punteggio totale è:</translation>
     </message>
     <message>
         <source>Play again</source>
-        <translation>Ancora</translation>
+        <translation>Gioca ancora</translation>
     </message>
     <message>
         <source>Quit</source>
@@ -229,7 +261,7 @@ Il tuo punteggio totale è:</translation>
     <name>ui::TForm7</name>
     <message>
         <source>Pairlings is a memory card game for children aged four and up, with a friendly animal on every card. Click the cards to turn them over, two at a time, and find the pairs that match. The main goal is to find the legendary unicorn as fast as you can: the sooner it turns up, the more bonus points it brings. The high-score table lets young players rate themselves and try to beat their best. Every animal&apos;s name begins with a different letter, so the game also helps children learn the alphabet while they play. With its child-friendly interface and graphics it suits pre-school children and first-year pupils alike. Have fun!</source>
-        <translation>Pairlings è un gioco di memoria per bambini dai quattro anni in su, con un simpatico animale su ogni carta. Clicca sulle carte per girarle, due alla volta, e trova le coppie uguali. Lo scopo più importante è trovare l&apos;unicorno magico il più presto possibile: prima salta fuori, più punti bonus ti regala. La tabella dei punteggi migliori fa vedere ai piccoli giocatori quanto sono bravi e li invita a battere il loro record. Il nome di ogni animale comincia con una lettera diversa, così giocando i bambini imparano anche l&apos;alfabeto. Con le sue immagini e i suoi pulsanti pensati per i bambini, va benissimo sia alla scuola dell&apos;infanzia sia in prima elementare. Buon divertimento!</translation>
+        <translation>Pairlings è un gioco di memoria per bambini dai quattro anni in su, con un simpatico animale su ogni carta. Clicca sulle carte per girarle, due alla volta, e trova le coppie uguali. Lo scopo più importante è trovare l&apos;unicorno magico il più presto possibile: prima salta fuori, più punti bonus ti regala. La classifica fa vedere ai piccoli giocatori quanto sono bravi e li invita a battere il loro record. Il nome di ogni animale comincia con una lettera diversa, così giocando i bambini imparano anche l&apos;alfabeto. Con le sue immagini e i suoi pulsanti pensati per i bambini, è perfetto sia per la scuola dell&apos;infanzia sia per la prima elementare. Buon divertimento!</translation>
     </message>
     <message>
         <source>Little Ashford, England</source>
@@ -242,6 +274,19 @@ Il tuo punteggio totale è:</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm8</name>
+    <message>
+        <source>Start a new game
+on a board of:</source>
+        <translation>Nuova partita
+con un tabellone da:</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Continua</translation>
     </message>
 </context>
 <context>

@@ -9,7 +9,8 @@
 #
 # Here is only what the tests need beyond the build: an X server, screenshots and input, a
 # Wayland compositor and Qt's Wayland platform, sound servers to listen to, the accessibility bus
-# and pyatspi to read it (with the Python imaging library for its screenshots), the package
+# and pyatspi to read it (with the Python imaging library for its screenshots), a speech
+# recogniser that understands the voice's English names, the package
 # checkers and autopkgtest for the package test, the second AppStream checker, and Qt Multimedia,
 # the sound output of the other systems' build (PAIRLINGS_SOUND_OUTPUT=qt), kept to check it
 # builds. Nothing of Build-Depends belongs here.
@@ -17,6 +18,7 @@ PAIRLINGS_TEST_PACKAGES=(
     xvfb xauth x11-utils imagemagick xdotool
     weston qt6-wayland
     pulseaudio pulseaudio-utils sox
+    pocketsphinx pocketsphinx-en-us python3-pocketsphinx
     pipewire pipewire-bin pipewire-pulse wireplumber dbus
     at-spi2-core python3-pyatspi python3-gi python3-pil
     lintian autopkgtest appstream-util

@@ -293,8 +293,14 @@ def check_tree(game):
     sound = [s for n, s in roles.get("push button", []) + roles.get("toggle button", [])
              if n == "Sound on/off"][0]
     check("checked" in sound, "the sound switch says " + sound)
+    # A screen reader speaks the cards itself: with nothing stored, the voice is off, and its
+    # switch reads as one.
+    voice = [s for n, s in roles.get("check box", []) if n == "Voice on/off"]
+    check(len(voice) == 1 and "checked" not in voice[0], "the voice switch is %s" % voice)
     check(len(roles["notification"]) == 1, "one notification element")
-    check(len(lines) == 48 + 8 + 2 + 1, "%d elements in the main window" % len(lines))
+    # The cards, the counters, side panel and voice disc, the board disc, minimize and exit, the
+    # announcer.
+    check(len(lines) == 48 + 9 + 3 + 1, "%d elements in the main window" % len(lines))
     card1 = [s for n, s in roles["push button"] if n == "Card 1 of row 1, face down"][0]
     check("focused" in card1, "the board has the keyboard from the start: " + card1)
 

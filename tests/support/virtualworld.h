@@ -112,6 +112,15 @@ struct ScriptedDialogs : game::Dialogs {
     }
     game::DialogResult showAbout() override { return answer(QStringLiteral("about")); }
     game::DialogResult showNewGame() override { return answer(QStringLiteral("newgame")); }
+    // The board chooser picks boardToPick.
+    qint32 boardToPick = 24;
+    qint32 boardOffered = -1;
+    game::DialogResult showBoardSize(qint32 &pairs) override
+    {
+        boardOffered = pairs;
+        pairs = boardToPick;
+        return answer(QStringLiteral("board"));
+    }
 };
 
 struct RecordingDesktop : game::Desktop {
@@ -154,6 +163,8 @@ public:
     QList<qint32> waits;
     std::function<void(qint32)> duringWait;
     MemoryStore store;
+    // Whether the game finds a screen reader running.
+    bool screenReader = false;
     // Opens the game's store at start-up: `store`, unless a test puts another in its place first.
     std::function<std::unique_ptr<game::SettingsStore>()> openStore;
 

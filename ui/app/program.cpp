@@ -10,6 +10,7 @@
 #include "ui/platform/soundeffects.h"
 #include "ui/platform/timer1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QIcon>
@@ -41,6 +42,7 @@ game::DialogResult ModalDialogs::showPause()
 game::DialogResult ModalDialogs::showHighScores(const QList<game::TRekord> &table)
 {
     programWithDialogs().Form3->fillTable(table);
+    programWithDialogs().Form3->setBoard(m_program.game().board().size().pairs);
     return m_eventLoop.execModal(*programWithDialogs().Form3);
 }
 
@@ -76,6 +78,15 @@ game::DialogResult ModalDialogs::showNewGame()
     return m_eventLoop.execModal(*programWithDialogs().Form9);
 }
 
+game::DialogResult ModalDialogs::showBoardSize(qint32 &pairs)
+{
+    TForm8 &form8 = *programWithDialogs().Form8;
+    form8.setPairs(pairs);
+    const game::DialogResult result = m_eventLoop.execModal(form8);
+    pairs = form8.pairs();
+    return result;
+}
+
 void DesktopActions::openHomePage()
 {
     QString stored;
@@ -97,6 +108,20 @@ void DesktopActions::terminate()
     m_eventLoop.requestQuit();
 }
 
+namespace {
+
+// The game, told the board of this run before the main window's creation starts it, if the run
+// has a board of its own.
+std::unique_ptr<game::Game> withStartBoard(std::unique_ptr<game::Game> game,
+                                           std::optional<int> pairs)
+{
+    if (pairs)
+        game->setStartPairs(*pairs);
+    return game;
+}
+
+} // namespace
+
 Program::Program() : Program(Options{}) {}
 
 Program::Program(Options options)
@@ -105,8 +130,10 @@ Program::Program(Options options)
                                : std::make_unique<SoundEffects>(
                                      assets::hangok::Count,
                                      [this](int index) { return m_catalogue.sound(index); })),
+      m_voice(options.sound ? nullptr : std::make_unique<CardVoice>(options.language)),
       m_timer1(options.time ? nullptr : std::make_unique<Timer1>()),
       m_timer(options.time ? options.time->timer : *m_timer1),
+      m_alarms(options.alarms ? *options.alarms : m_ownAlarms),
       m_openStore(options.openStore ? std::move(options.openStore)
                                     : [] { return std::make_unique<store::RegIni>(); }),
       m_dialogs(m_eventLoop, *this),
@@ -114,14 +141,22 @@ Program::Program(Options options)
           m_eventLoop, m_openStore,
           options.openUrl ? std::move(options.openUrl)
                           : [](const QUrl &url) { return QDesktopServices::openUrl(url); }),
-      m_game(std::make_unique<game::Game>(
-          game::Services{options.time ? options.time->clock : m_eventLoop.clock(),
-                         options.time ? options.time->waiter : m_eventLoop, m_timer,
-                         options.sound ? *options.sound : *m_ownSound, m_dialogs, m_desktop,
-                         m_eventLoop, m_openStore})),
-      m_form1(std::make_unique<TForm1>(m_eventLoop, *m_game, m_catalogue, m_timer1.get())),
+      m_game(withStartBoard(std::make_unique<game::Game>(game::Services{
+                                options.time ? options.time->clock : m_eventLoop.clock(),
+                                options.time ? options.time->waiter : m_eventLoop, m_timer,
+                                options.sound ? *options.sound : *m_ownSound, m_dialogs, m_desktop,
+                                m_eventLoop, m_openStore, [] { return QAccessible::isActive(); }}),
+                            options.pairs)),
+      m_form1(
+          std::make_unique<TForm1>(m_eventLoop, *m_game, m_catalogue, m_timer1.get(), m_alarms)),
       Form1(m_form1.get())
 {
+    m_keyboard.attach(*Form1);
+    if (m_voice)
+        QObject::connect(m_game.get(), &game::Game::nameSaid, m_voice.get(),
+                         [voice = m_voice.get()](qint32 pair, bool withLetter) {
+                             voice->say(pair, withLetter);
+                         });
 }
 
 Program::~Program() = default;
@@ -149,6 +184,7 @@ void Program::createDialogs()
     Form5 = new TForm5(Form1, m_catalogue);
     Form6 = new TForm6(Form1, m_catalogue);
     Form7 = new TForm7(Form1, m_catalogue);
+    Form8 = new TForm8(Form1, m_catalogue);
     Form9 = new TForm9(Form1, m_catalogue);
 }
 
@@ -167,6 +203,8 @@ void Program::showAtStart()
         QApplication::setWindowIcon(icon);
         if (m_ownSound)
             m_ownSound->openOutput();
+        if (m_voice)
+            m_voice->openOutput();
         createDialogs();
         m_catalogue.prepare(Form1->devicePixelRatioF());
     });

@@ -7,6 +7,9 @@
 #include "assets/catalogue.h"
 #include "game/game.h"
 #include "store/regini.h"
+#include "ui/controls/focusring.h"
+#include "ui/platform/alarm.h"
+#include "ui/platform/cardvoice.h"
 #include "ui/platform/eventloop.h"
 #include "ui/platform/homepage.h"
 #include "ui/platform/soundeffects.h"
@@ -36,6 +39,7 @@ public:
     game::DialogResult showGameWon(qint32 score) override;
     game::DialogResult showAbout() override;
     game::DialogResult showNewGame() override;
+    game::DialogResult showBoardSize(qint32 &pairs) override;
 
 private:
     // The program, whose dialogs are made when first asked for if the first frame has not come.
@@ -78,7 +82,8 @@ public:
     // The parts a test or a tool puts in place of the program's own; each one left empty keeps
     // the program's.
     struct Options {
-        // None: the sound effects, playing the catalogue's sounds.
+        // None: the sound effects, playing the catalogue's sounds, and the voice saying the
+        // cards' names; given, no voice.
         game::WaveOutput *sound = nullptr;
         // None: the event loop's clock and waits, and the program's own one-second timer.
         std::optional<Time> time;
@@ -86,8 +91,13 @@ public:
         DesktopActions::StoreFactory openStore;
         // None: the desktop's browser.
         UrlOpener openUrl;
+        // None: Qt's timers, for the waits of the user interface (the hints').
+        Alarms *alarms = nullptr;
         // The run's language ("de"), which picks the deck of cards and the skins' texts.
         QString language = QStringLiteral("en");
+        // The board of this run, by its pairs (a desktop shortcut's); none: the board chosen
+        // last.
+        std::optional<int> pairs;
     };
 
     // Builds the program as it starts: the main window, whose creation deals the board. Nothing
@@ -119,8 +129,14 @@ private:
     EventLoop m_eventLoop;
     // Outlives the windows, and stops any sound before the catalogue goes.
     std::unique_ptr<SoundEffects> m_ownSound;
+    // The cards' names, said beside the effects; none where a test plays the sounds itself.
+    std::unique_ptr<CardVoice> m_voice;
     std::unique_ptr<Timer1> m_timer1;
     game::Timer &m_timer;
+    TimerAlarms m_ownAlarms;
+    Alarms &m_alarms;
+    // Whether the focus rings show, for every window; outlives them.
+    focusring::Keyboard m_keyboard;
     DesktopActions::StoreFactory m_openStore;
     ModalDialogs m_dialogs;
     DesktopActions m_desktop;
@@ -138,6 +154,7 @@ public:
     TForm5 *Form5 = nullptr;
     TForm6 *Form6 = nullptr;
     TForm7 *Form7 = nullptr;
+    TForm8 *Form8 = nullptr;
     TForm9 *Form9 = nullptr;
 };
 

@@ -2,7 +2,6 @@
 #include "ui/windows/accessibility.h"
 
 #include "assets/catalogue.h"
-#include "game/board.h"
 #include "ui/controls/cardview.h"
 #include "ui/controls/imagebutton.h"
 #include "ui/controls/picturecontrol.h"
@@ -23,8 +22,11 @@ namespace {
 
 const char UnspokenProperty[] = "pairlings_unspoken";
 
+// A card that the board in play leaves out is not there for a screen reader either.
 bool spoken(const QWidget *w)
 {
+    if (const auto *card = qobject_cast<const CardView *>(w))
+        return card->card().hasParent();
     return !w->isWindow() && !qobject_cast<const Skin *>(w) &&
            !w->property(UnspokenProperty).toBool();
 }
@@ -77,6 +79,28 @@ public:
         else
             QAccessibleWidget::doAction(action);
     }
+};
+
+// An image button; one that is a switch (the voice) is on or off as its owner sets it, and reads
+// as a check box, the role of Qt's that a screen reader reads with its state. Decided when
+// asked, since Qt may make this view while the button is still being set up.
+class ImageButtonAccessible : public ButtonAccessible {
+public:
+    using ButtonAccessible::ButtonAccessible;
+    QAccessible::Role role() const override
+    {
+        return button()->isCheckable() ? QAccessible::CheckBox : QAccessible::Button;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = ButtonAccessible::state();
+        s.checkable = button()->isCheckable();
+        s.checked = s.checkable && button()->isChecked();
+        return s;
+    }
+
+private:
+    const ImageButton *button() const { return static_cast<const ImageButton *>(widget()); }
 };
 
 class CardAccessible : public ButtonAccessible {
@@ -174,7 +198,7 @@ QAccessibleInterface *factory(const QString &, QObject *object)
     if (auto *card = qobject_cast<CardView *>(object))
         return new CardAccessible(card);
     if (auto *button = qobject_cast<ImageButton *>(object))
-        return new ButtonAccessible(button);
+        return new ImageButtonAccessible(button);
     if (auto *label = qobject_cast<ShadowLabel *>(object))
         return new LabelAccessible(label);
     if (auto *announcer = qobject_cast<Announcer *>(object))
@@ -216,10 +240,7 @@ QString cardName(const TForm1 &form, const QWidget &cardView)
         const FaceName face = faceName(form.catalogue(), shown.index);
         return spoken::cardFace(face.name, face.initial);
     }
-    using game::Board;
-    const int column = (card.Left() - Board::GridLeft) / Board::ColumnStep + 1;
-    const int row = (card.Top() - Board::GridTop) / Board::RowStep + 1;
-    return spoken::cardFaceDown(column, row);
+    return spoken::cardFaceDown(card.Column() + 1, card.Row() + 1);
 }
 
 } // namespace accessibility

@@ -2,6 +2,7 @@
 #include "ui/windows/dialogs.h"
 
 #include "assets/catalogue.h"
+#include "game/board.h"
 #include "game/settings.h"
 #include "ui/controls/focusring.h"
 #include "ui/controls/fonts.h"
@@ -35,6 +36,8 @@ constexpr int NameWidth = 150;
 constexpr int ScoreLeft = 232;
 constexpr int TableRight = 284;
 constexpr int NameToScore = ScoreLeft - (NameLeft + NameWidth);
+// Room a push button's text needs around it: the frame and a few pixels of air on each side.
+constexpr int ButtonTextRoom = 10;
 
 // A push button in the application's own style. With no default button in any dialog, Enter
 // would do nothing on a button; here Enter presses the button that has the focus, as Space does.
@@ -118,7 +121,6 @@ SkinnedDialog::SkinnedDialog(const QString &form, const QString &title, QWidget 
     : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint), m_mainWindow(mainWindow)
 {
     accessibility::install();
-    focusring::install();
     setObjectName(form);
     setWindowTitle(title);
     setFont(fonts::dialogFont());
@@ -174,6 +176,11 @@ QPushButton *SkinnedDialog::addButton(const QString &name, const QString &text, 
 {
     auto *button = new DialogButton(text, this);
     button->setObjectName(name);
+    // A translated text longer than the English one the dialog was drawn around widens its
+    // button about the same centre, with the frame and a little air either side of the text.
+    const int needed = button->fontMetrics().horizontalAdvance(text) + ButtonTextRoom;
+    if (needed > geometry.width())
+        geometry.adjust(-(needed - geometry.width() + 1) / 2, 0, (needed - geometry.width()) / 2, 0);
     button->setGeometry(geometry);
     return button;
 }
@@ -241,6 +248,22 @@ TForm3::TForm3(QWidget *mainWindow, const assets::Catalogue &catalogue)
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     setEscapeButton(Button1);
     setAccessibleName(spoken::highScoresDialog());
+    // After every control the table is filled by, so their places stay as they are.
+    boardLabel = addLabel(QStringLiteral("boardLabel"), {48, 240, 204, 16}, QString(),
+                          fonts::messageFont(), fonts::messageColour);
+    boardLabel->hide();
+}
+
+void TForm3::setBoard(int pairs)
+{
+    const bool described = pairs == game::DefaultBoard.pairs;
+    boardLabel->setText(described ? QString() : spoken::boardTable(2 * pairs));
+    // Centred under the table, whatever the language makes of the text.
+    boardLabel->move(width() / 2 - boardLabel->width() / 2, boardLabel->y());
+    boardLabel->setVisible(!described);
+    setAccessibleName(described ? spoken::highScoresDialog()
+                                : spoken::highScoresDialog() + QStringLiteral(", ") +
+                                      spoken::boardTable(2 * pairs));
 }
 
 void TForm3::fillTable(const QList<game::TRekord> &table)
@@ -256,10 +279,10 @@ void TForm3::fillTable(const QList<game::TRekord> &table)
         if (score->geometry().right() >= TableRight)
             score->move(TableRight - score->width(), score->y());
         name->setMaximumTextWidth(std::min(NameWidth, score->x() - NameToScore - NameLeft));
-        name->setText(table.at(k - 1).Name);
+        const QString shown = TForm4::shownName(table.at(k - 1).Name);
+        name->setText(shown);
         // A screen reader reads each row as one line: rank, name and score.
-        name->setAccessibleName(
-            spoken::highScoreRow(k, table.at(k - 1).Name, table.at(k - 1).Score));
+        name->setAccessibleName(spoken::highScoreRow(k, shown, table.at(k - 1).Score));
         accessibility::setUnspoken(score);
         accessibility::setUnspoken(qobject_cast<QWidget *>(controls.at(HighScoreRanks + k)));
     }
@@ -301,15 +324,26 @@ void TForm4::setScore(qint32 score)
     RxLabel1->setText(QString::number(score));
 }
 
+QString TForm4::shownName(const QString &name)
+{
+    return name == game::settings::Lastuser.defaultValue ? tr("Anonymous") : name;
+}
+
 void TForm4::setName(const QString &name)
 {
     // The name the game offers when nobody has entered one yet is offered in the player's
-    // language; whatever the box holds when the player confirms is the name entered.
-    Edit1->showText(name == game::settings::Lastuser.defaultValue ? tr("Anonymous") : name);
+    // language.
+    m_offeredDefault = name == game::settings::Lastuser.defaultValue ? shownName(name) : QString();
+    Edit1->showText(shownName(name));
 }
 
 QString TForm4::name() const
 {
+    // The offered name confirmed as it stands is the default itself, not its words in this
+    // language, so a game in another language offers it in that one's; anything typed is the
+    // name entered.
+    if (!m_offeredDefault.isNull() && Edit1->text() == m_offeredDefault)
+        return game::settings::Lastuser.defaultValue;
     return Edit1->text();
 }
 
@@ -389,6 +423,57 @@ TForm7::TForm7(QWidget *mainWindow, const assets::Catalogue &catalogue)
 void TForm7::Button1Click()
 {
     hide();
+}
+
+TForm8::TForm8(QWidget *mainWindow, const assets::Catalogue &catalogue)
+    : SkinnedDialog(QStringLiteral("form9"), QStringLiteral("Form8"), mainWindow, catalogue)
+{
+    // The new-game question's skin, for the question it asks too; its own name.
+    setObjectName(QStringLiteral("form8"));
+    name1 = addMessage(QStringLiteral("name1"), {40, 62, 220, 32},
+                       QT_TR_NOOP("Start a new game\non a board of:"), fonts::messageFont(),
+                       fonts::questionColour);
+    // Over the middle of the buttons, in every language.
+    name1->move(width() / 2 - name1->width() / 2, name1->y());
+    // Four buttons side by side across the plaque, a gap of 6 between them; "Resume" below.
+    constexpr int width = 62, gap = 6;
+    int left = (300 - int(std::size(game::BoardSizes)) * (width + gap) + gap) / 2;
+    QWidget *previous = nullptr;
+    for (const game::BoardSize &board : game::BoardSizes) {
+        QPushButton *button =
+            addButton(QStringLiteral("board%1").arg(board.pairs), spoken::boardCards(board.cards()),
+                      {left, 100, width, 25});
+        left += width + gap;
+        button->setCheckable(true);
+        connect(button, &QPushButton::clicked, this, [this, button, pairs = board.pairs] {
+            // A click on the pressed button must not release it: the board stays chosen.
+            button->setChecked(true);
+            m_pairs = pairs;
+            accept();
+        });
+        if (previous)
+            setTabOrder(previous, button);
+        previous = button;
+        boardButtons.append(button);
+    }
+    Button1 = addButton(QStringLiteral("Button1"), tr("Resume"), {112, 134, 76, 25});
+    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    setTabOrder(previous, Button1);
+    // Escape keeps the game being played, as "Resume" does.
+    setEscapeButton(Button1);
+    setAccessibleName(spoken::boardDialog());
+}
+
+void TForm8::setPairs(int pairs)
+{
+    m_pairs = pairs;
+    for (std::size_t i = 0; i < std::size(game::BoardSizes); ++i) {
+        QPushButton *button = boardButtons.at(qsizetype(i));
+        const bool current = game::BoardSizes[i].pairs == pairs;
+        button->setChecked(current);
+        if (current)
+            button->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 TForm9::TForm9(QWidget *mainWindow, const assets::Catalogue &catalogue)

@@ -60,9 +60,10 @@ QString noPair(int score)
 
 QString unicornBonus(int bonus, int score)
 {
-    return QCoreApplication::translate("Spoken",
-                                       "The unicorn brings %1 bonus points! Total score: %2")
-        .arg(n(bonus), n(score));
+    // %n is the count the translation's plural form follows.
+    return QCoreApplication::translate(
+               "Spoken", "The unicorn brings %n bonus points! Total score: %1", nullptr, bonus)
+        .arg(n(score));
 }
 
 QString allPairsFound(int score)
@@ -105,6 +106,26 @@ QString newGameDialog()
     return QCoreApplication::translate("Spoken", "Start a new game?");
 }
 
+QString boardDialog()
+{
+    return QCoreApplication::translate("Spoken", "Choose a board");
+}
+
+QString boardCards(int cards)
+{
+    return QCoreApplication::translate("Spoken", "%n cards", nullptr, cards);
+}
+
+QString boardTable(int cards)
+{
+    return QCoreApplication::translate("Spoken", "Board of %n cards", nullptr, cards);
+}
+
+QString boardButton()
+{
+    return QCoreApplication::translate("Spoken", "Board size");
+}
+
 QString nameBox()
 {
     return QCoreApplication::translate("Spoken", "Your name");
@@ -112,7 +133,8 @@ QString nameBox()
 
 QString highScoreRow(int rank, const QString &name, int score)
 {
-    return QCoreApplication::translate("Spoken", "%1. %2: %3 points").arg(n(rank), name, n(score));
+    return QCoreApplication::translate("Spoken", "%1. %2: %n points", nullptr, score)
+        .arg(n(rank), name);
 }
 
 } // namespace ui::spoken

@@ -35,6 +35,11 @@ QString unicornDialog();
 QString gameWonDialog();
 QString aboutDialog();
 QString newGameDialog();
+// The board chooser and its buttons ("6 cards"); a smaller board's table ("Board of 6 cards").
+QString boardDialog();
+QString boardCards(int cards);
+QString boardTable(int cards);
+QString boardButton();
 
 // The name box of a new high score.
 QString nameBox();

@@ -11,6 +11,7 @@
 #include "ui/controls/skin.h"
 #include "ui/platform/timer1.h"
 #include "ui/windows/accessibility.h"
+#include "ui/windows/boardlayout.h"
 #include "ui/windows/spoken.h"
 
 #include <QAccessible>
@@ -89,11 +90,10 @@ void showDigits(const QList<assets::Picture> &digits, const std::array<PictureCo
 } // namespace
 
 TForm1::TForm1(EventLoop &eventLoop, game::Game &game, const assets::Catalogue &catalogue,
-               Timer1 *timer1, QWidget *parent)
+               Timer1 *timer1, Alarms &alarms, QWidget *parent)
     : QWidget(parent), m_eventLoop(eventLoop), m_game(game), m_catalogue(catalogue)
 {
     accessibility::install();
-    focusring::install();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pairlings"));
     setWindowFlag(Qt::FramelessWindowHint, true);
@@ -110,15 +110,18 @@ TForm1::TForm1(EventLoop &eventLoop, game::Game &game, const assets::Catalogue &
     m_eventLoop.holdWaitsWhileDragged(*CoolForm1);
     createWindowButtons();
     createCounters();
-    createSidePanel();
+    createSidePanel(alarms);
+    createVoiceSwitch();
     connectGame(timer1);
 
     m_eventLoop.holdMessages();
     FormCreate();
+    QAccessible::installActivationObserver(this);
 }
 
 TForm1::~TForm1()
 {
+    QAccessible::removeActivationObserver(this);
     // QWidget's destructor hides the controls after this window's own part is gone, and a hidden
     // button reports the pointer leaving it: its handlers here must not run by then.
     for (QObject *child : children())
@@ -132,6 +135,10 @@ void TForm1::createWindowButtons()
         addWindowButton("gomb_kicsinyit", 699, gombok::Minimize, gombok::MinimizeHover);
     connect(gomb_kilep, &ImageButton::clicked, this, [this] { m_eventLoop.requestQuit(); });
     connect(gomb_kicsinyit, &ImageButton::clicked, this, [this] { showMinimized(); });
+    // The board chooser is for the parent who sets the game up: a small disc on the rail, out
+    // of the child's way, with a hint.
+    gomb_tabla = addWindowButton("gomb_tabla", 655, gombok::Board, gombok::BoardHover);
+    connect(gomb_tabla, &ImageButton::clicked, this, [this] { run(&game::Game::boardClick); });
 }
 
 // The small square buttons at the top right change their own picture as the pointer comes and
@@ -166,7 +173,7 @@ void TForm1::createCounters()
     ts3 = digit("ts3", 718, 229);
 }
 
-void TForm1::createSidePanel()
+void TForm1::createSidePanel(Alarms &alarms)
 {
     std::array<QWidget *, std::size(SidePanel)> controls{};
     for (std::size_t i = 0; i < std::size(SidePanel); ++i) {
@@ -183,7 +190,7 @@ void TForm1::createSidePanel()
             row.control);
     }
     // Hints on the six side-panel controls only; the small window buttons explain themselves.
-    LMDShapeHint1 = new HintWindow(this);
+    LMDShapeHint1 = new HintWindow(this, alarms);
     LMDShapeHint1->setFont(fonts::dialogFont());
     // A screen reader names each control by its hint.
     for (std::size_t i = 0; i < std::size(SidePanel); ++i) {
@@ -191,7 +198,25 @@ void TForm1::createSidePanel()
         LMDShapeHint1->setHint(controls.at(i), hint);
         controls.at(i)->setAccessibleName(hint);
     }
+    LMDShapeHint1->setHint(gomb_tabla, spoken::boardButton());
+    gomb_tabla->setAccessibleName(spoken::boardButton());
     Image3->setCheckable(true);
+}
+
+void TForm1::createVoiceSwitch()
+{
+    voiceButton = new ImageButton(this, QStringLiteral("voiceButton"), QRect(677, 16, 20, 20),
+                                  m_catalogue.gombok());
+    voiceButton->setBackgroundIndex(gombok::Voice);
+    voiceButton->setPressedOffset(true);
+    voiceButton->setWholeRectReacts(true);
+    voiceButton->setCheckable(true);
+    voiceButton->setListIndex(gombok::Voice);
+    voiceButton->setHoverIndex(gombok::VoiceHover);
+    const QString hint = tr("Voice on/off");
+    LMDShapeHint1->setHint(voiceButton, hint);
+    voiceButton->setAccessibleName(hint);
+    connect(voiceButton, &ImageButton::clicked, this, [this] { run(&game::Game::voiceClick); });
 }
 
 // The game's signals meet the widgets here, and nowhere else.
@@ -206,6 +231,11 @@ void TForm1::connectGame(Timer1 *timer1)
     connect(&m_game, &game::Game::soundSwitchShown, this, [this](bool on) {
         Image3->setPicture(m_catalogue.gombok().at(on ? gombok::Note : gombok::NoteOff));
         Image3->setChecked(on);
+    });
+    connect(&m_game, &game::Game::voiceSwitchShown, this, [this](bool on) {
+        voiceButton->setListIndex(on ? gombok::Voice : gombok::VoiceOff);
+        voiceButton->setHoverIndex(on ? gombok::VoiceHover : gombok::VoiceOffHover);
+        voiceButton->setChecked(on);
     });
     if (timer1)
         connect(timer1, &Timer1::tick, this, [this] { run(&game::Game::Timer1Timer); });
@@ -231,11 +261,39 @@ void TForm1::FormCreate()
         auto *view = new CardView(this, card, m_eventLoop, m_catalogue);
         m_cardViews.at(std::size_t(i - 1)) = view;
         connect(&card, &game::TKartya::changed, this, [this, i] { cardChanged(i); });
-        view->sync();
         m_faceUp.at(std::size_t(i - 1)) = card.Picture().list == game::PictureRef::List::Kepek;
     }
+    layOutBoard();
+    connect(&m_game, &game::Game::boardLaidOut, this, [this] {
+        layOutBoard();
+        // A card of another board lies at another row and column: a screen reader hears its
+        // new name.
+        if (!QAccessible::isActive())
+            return;
+        for (int i = 1; i <= m_game.board().cardCount(); ++i) {
+            QAccessibleEvent renamed(cardView(i), QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&renamed);
+        }
+    });
     setUpKeyboard();
     connectAnnouncements();
+}
+
+void TForm1::layOutBoard()
+{
+    const int pairs = m_game.board().size().pairs;
+    const QSize card = m_catalogue.kepek(pairs).at(0).size();
+    const boardlayout::Grid grid = boardlayout::gridFor(m_game.board().size(), card);
+    for (CardView *view : m_cardViews)
+        view->setBoard(grid, pairs);
+    if (m_current > m_game.board().cardCount()) {
+        const bool hadFocus = focusWidget() == cardView(m_current);
+        setCurrentCard(1, hadFocus);
+    }
+    // The backs the new board shows at once; its faces decode as they are turned.
+    if (pairs != game::DefaultBoard.pairs)
+        m_catalogue.decodeAhead({m_catalogue.hatlapok(pairs).at(assets::hatlapok::ShadedTree)},
+                                devicePixelRatioF());
 }
 
 void TForm1::setUpKeyboard()
@@ -269,13 +327,13 @@ void TForm1::connectAnnouncements()
 
 QList<QWidget *> TForm1::keyboardOrder() const
 {
-    // The current card, the side panel from top to bottom, then the two small buttons from left
-    // to right, and round again.
+    // The current card, the side panel from top to bottom, then the four discs of the top rail
+    // from left to right, and round again.
     QList<QWidget *> order;
     if (onBoard(m_current))
         order.append(cardView(m_current));
     order.append({new_, LMDMMButton4, Image3, LMDMMButton3, LMDMMButton1, LMDMMButton2,
-                  gomb_kicsinyit, gomb_kilep});
+                  gomb_tabla, voiceButton, gomb_kicsinyit, gomb_kilep});
     return order;
 }
 
@@ -306,17 +364,17 @@ void TForm1::setCurrentCard(int index, bool focus)
 
 int TForm1::cardTowards(int key) const
 {
-    using game::Board;
-    const int row = (m_current - 1) / Board::Columns, column = (m_current - 1) % Board::Columns;
+    const game::BoardSize &board = m_game.board().size();
+    const int row = (m_current - 1) / board.columns, column = (m_current - 1) % board.columns;
     const bool across = key == Qt::Key_Left || key == Qt::Key_Right;
     const int step = key == Qt::Key_Left || key == Qt::Key_Up ? -1 : 1;
-    const int count = across ? Board::CardCount : Board::Rows;
+    const int count = across ? board.cards() : board.rows;
     // Left and right run through the whole board in reading order; up and down stay in the
     // column. Both wrap round, and skip the cards that have left.
     int at = across ? m_current - 1 : row;
     for (int i = 1; i < count; ++i) {
         at = (at + step + count) % count;
-        const int index = across ? at + 1 : at * Board::Columns + column + 1;
+        const int index = across ? at + 1 : at * board.columns + column + 1;
         if (onBoard(index))
             return index;
     }
@@ -390,6 +448,13 @@ void TForm1::showAtStart()
     m_eventLoop.guarded([this] { m_game.FormShow(); });
     // Once the window has painted, anything start-up could not read is shown over it.
     QTimer::singleShot(0, this, [this] { m_eventLoop.showHeldMessages(); });
+}
+
+// A screen reader that starts speaks the cards itself; unless a parent chose otherwise, the voice
+// falls silent for it, and its switch says so.
+void TForm1::accessibilityActiveChanged(bool)
+{
+    run(&game::Game::screenReaderChanged);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
