@@ -141,12 +141,14 @@ Program::Program(Options options)
           m_eventLoop, m_openStore,
           options.openUrl ? std::move(options.openUrl)
                           : [](const QUrl &url) { return QDesktopServices::openUrl(url); }),
-      m_game(withStartBoard(std::make_unique<game::Game>(game::Services{
-                                options.time ? options.time->clock : m_eventLoop.clock(),
-                                options.time ? options.time->waiter : m_eventLoop, m_timer,
-                                options.sound ? *options.sound : *m_ownSound, m_dialogs, m_desktop,
-                                m_eventLoop, m_openStore, [] { return QAccessible::isActive(); }}),
-                            options.pairs)),
+      m_game(withStartBoard(
+          std::make_unique<game::Game>(
+              game::Services{options.time ? options.time->clock : m_eventLoop.clock(),
+                             options.time ? options.time->waiter : m_eventLoop, m_timer,
+                             options.sound ? *options.sound : *m_ownSound, m_dialogs, m_desktop,
+                             m_eventLoop, m_openStore,
+                             [] { return QAccessible::isActive(); }}),
+          options.pairs)),
       m_form1(
           std::make_unique<TForm1>(m_eventLoop, *m_game, m_catalogue, m_timer1.get(), m_alarms)),
       Form1(m_form1.get())
