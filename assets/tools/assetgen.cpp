@@ -318,12 +318,15 @@ void drawName(QPainter &p, const Entry &e)
     p.restore();
 }
 
-// Composed in the card's own units at any scale, so every rendition follows one drawing. The
-// board's own cards have the described corners, cut by the same logical pixels at either scale;
-// the larger cards of the smaller boards are cut where their own drawing leaves a pixel less than
-// half covered, so their rounding is as smooth as their size allows.
+// How a card's corners are cut: the described corners, by the same logical pixels at either
+// scale; where the drawing leaves a pixel less than half covered, for the larger cards of the
+// smaller boards at their own size, so their rounding is as smooth as their size allows; or not
+// at all, for a larger rendition that takes its key pixels from the smaller one.
+enum class Corners { Described, Coverage, None };
+
+// Composed in the card's own units at any scale, so every rendition follows one drawing.
 QImage composeCard(const Entry &e, const QString &artDir, bool face, double scale,
-                   bool describedCorners = true, bool withName = true)
+                   Corners corners = Corners::Described, bool withName = true)
 {
     const int w = e.width, h = e.height;
     const int pw = int(std::lround(w * scale)), ph = int(std::lround(h * scale));
@@ -362,9 +365,11 @@ QImage composeCard(const Entry &e, const QString &artDir, bool face, double scal
         drawCardFrame(p, w, h);
     }
     QImage flat = flattenOver(img, e.behind.value_or(qRgb(255, 255, 255)));
+    if (corners == Corners::None)
+        return flat;
     for (int y = 0; y < ph; ++y)
         for (int x = 0; x < pw; ++x) {
-            const bool corner = describedCorners
+            const bool corner = corners == Corners::Described
                                     ? inCardCorner(int(x / scale), int(y / scale), w, h)
                                     : qAlpha(img.pixel(x, y)) < 128;
             if (corner)
@@ -655,9 +660,12 @@ void renderBoardCard(const Entry &e, const cataloguefile::BoardCards &cards, con
     const Entry board = boardEntry(e, cards);
     QDir().mkpath(outDir + QLatin1Char('/') + board.list);
     const bool face = e.kind == QLatin1String("card");
+    // The larger rendition's outline is the smaller one's, two by two: where the larger drawing
+    // covers little of a pixel that the smaller one keeps, that pixel shows the drawing's edge
+    // over the board's wood, never the key.
     auto render = [&](bool withName) {
-        QImage low = composeCard(e, artDir, face, scale, false, withName);
-        QImage high = composeCard(e, artDir, face, scale * HighScale, false, withName);
+        QImage low = composeCard(e, artDir, face, scale, Corners::Coverage, withName);
+        QImage high = composeCard(e, artDir, face, scale * HighScale, Corners::None, withName);
         keepShape(high, low, *e.key, HighScale);
         return std::pair{low, high};
     };
