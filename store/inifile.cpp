@@ -71,7 +71,7 @@ int hexDigit(QChar c)
                : -1;
 }
 
-// A value as found after the "=": blanks around it dropped, quotes and escapes read. What a
+// A value as found after the "=", without blanks around it: quotes and escapes read. What a
 // rewrite would not keep (a comment, an open quote, an escape the game never wrote) is lossy.
 QString unescapedValue(QStringView v, bool &lossy)
 {
@@ -81,8 +81,6 @@ QString unescapedValue(QStringView v, bool &lossy)
     bool inQuotes = false;
     bool quoted = false;
     qsizetype keep = 0; // blanks before this are the value's own
-    while (!v.isEmpty() && isBlank(v.front()))
-        v = v.sliced(1);
     for (qsizetype i = 0; i < v.size();) {
         const QChar c = v[i++];
         const QChar e = c == u'\\' && i < v.size() ? v[i++] : QChar(u' ');
@@ -179,12 +177,12 @@ Ini parse(QByteArrayView bytes)
             const QString key =
                 QString(section + trimmed(t.first(equals)).toString()).replace(u'\\', u'/');
             const QString path = key.split(u'/', Qt::SkipEmptyParts).join(u'/');
+            const QStringView value = trimmed(t.sliced(equals + 1));
             bool lossy = false;
-            const std::optional<QString> read = textOf(unescapedValue(t.sliced(equals + 1), lossy));
+            const std::optional<QString> read = textOf(unescapedValue(value, lossy));
             // A value given twice counts as the last one; the other is lost.
             ini.whole = ini.whole && !lossy && !ini.entries.contains(path);
-            ini.entries.insert(path,
-                               {read, read ? QString() : trimmed(t.sliced(equals + 1)).toString()});
+            ini.entries.insert(path, {read, read ? QString() : value.toString()});
         }
     }
     return ini;
@@ -230,17 +228,15 @@ QByteArray folderOf(const QByteArray &path)
     return slash < 0 ? QByteArray(".") : path.first(qMax(slash, qsizetype(1)));
 }
 
-// As ssh's StrictModes judges a file or folder: the user's own, or root's.
-bool trusted(const struct stat &status)
-{
-    return status.st_uid == geteuid() || status.st_uid == 0;
-}
-
 // The file a name leads to: the name itself unless it is a link. A link is followed only when it
 // and the folder it stands in are the user's own and no one else may write that folder, so that
 // another user cannot turn a save into a write elsewhere. Empty when refused.
 QByteArray fileAt(QByteArray name)
 {
+    // As ssh's StrictModes judges a file or folder: the user's own, or root's.
+    const auto trusted = [](const struct stat &s) {
+        return s.st_uid == geteuid() || s.st_uid == 0;
+    };
     for (int hops = 0; hops < 40 && !name.isEmpty(); ++hops) {
         struct stat link {};
         struct stat folder {};
