@@ -32,6 +32,13 @@ class Failure(Exception):
     pass
 
 
+def role_of(accessible):
+    """The role's name as Debian 12's AT-SPI (2.46) says it; 2.56 (Debian 13) says "button" for a
+    push button, and no other name changed."""
+    name = accessible.getRoleName()
+    return "push button" if name == "button" else name
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
@@ -113,7 +120,7 @@ class Listener:
 
     def on_event(self, e):
         try:
-            role, name = e.source.getRoleName(), e.source.name
+            role, name = role_of(e.source), e.source.name
         except Exception:  # the source went away meanwhile
             role, name = "", ""
         data = e.any_data if isinstance(e.any_data, str) else None
@@ -225,7 +232,7 @@ class Game:
         self.latencies = []
         self.frame = wait_until(lambda: self.window("Pairlings"), PATIENCE, listener.pump)
         check(self.frame, "no main window on the bus")
-        self.cards = [c for c in self.frame if c.getRoleName() == "push button"
+        self.cards = [c for c in self.frame if role_of(c) == "push button"
                       and c.name.startswith("Card ")]
         check(len(self.cards) == 48, "%d cards on the bus" % len(self.cards))
 
@@ -271,7 +278,7 @@ def tree_dump(game):
     lines = []
     for c in game.frame:
         st = sorted(game.states(c) & {"focusable", "focused", "checkable", "checked", "showing"})
-        lines.append("%s | %s | %s" % (c.getRoleName(), c.name, ",".join(st)))
+        lines.append("%s | %s | %s" % (role_of(c), c.name, ",".join(st)))
     return lines
 
 
@@ -308,7 +315,7 @@ def check_tree(game):
 def check_ring(game, tmp, before, control, label):
     """The ring now shown on control, against the screenshot before it."""
     after = screenshot(os.path.join(tmp, "ring.png"))
-    counting = [game.extents(c) for c in game.frame if c.getRoleName() == "label"]
+    counting = [game.extents(c) for c in game.frame if role_of(c) == "label"]
     count, depth, worst = ring_of(before, after, game.extents(control), counting)
     print("ring on %s: %d pixels, at least %d deep, contrast at least %.2f:1" %
           (label, count, depth, worst))
@@ -471,15 +478,15 @@ def end_of_game(game, tmp):
     dialog = wait_until(lambda: game.window("New high score"), PATIENCE, game.listener.pump)
     check(dialog, "no name entry after the last pair")
     edit = focused_element(game, dialog)
-    check(edit and edit.name == "Your name" and edit.getRoleName() == "text",
-          "the name box is %r" % ((edit.getRoleName(), edit.name) if edit else None,))
+    check(edit and edit.name == "Your name" and role_of(edit) == "text",
+          "the name box is %r" % ((role_of(edit), edit.name) if edit else None,))
     ring_in_dialog(game, tmp, "New high score", "the name box")
     key("ctrl+a")
     subprocess.run(["xdotool", "type", "--delay", "0", "Ada"], check=True)
     key("Escape")  # would lose the name: nothing happens
     check(game.window("New high score"), "Escape closed the name entry")
     table = game.press("Return", lambda s: game.window("High scores"), PATIENCE)
-    rows = [c.name for c in table if c.getRoleName() == "label" and ": " in c.name]
+    rows = [c.name for c in table if role_of(c) == "label" and ": " in c.name]
     print("table:", rows)
     check(any(r.startswith("1. Ada: ") or ". Ada: " in r for r in rows), "Ada is not in %s" % rows)
     check(table.get_role_name() == "dialog", "the table is a %s" % table.get_role_name())
@@ -491,7 +498,7 @@ def end_of_game(game, tmp):
     f = focused_element(game, game.frame)
     check(back, "after the table the focus is on %r; the main window is %s; events %s" %
           (f and f.name, game.states(game.frame), [e[1:4] for e in game.listener.since(start)][-12:]))
-    names = [c.name for c in game.frame if c.getRoleName() == "push button" and c.name.startswith("Card ")]
+    names = [c.name for c in game.frame if role_of(c) == "push button" and c.name.startswith("Card ")]
     check(len(names) == 48 and all(n.endswith("face down") for n in names), "no fresh deal")
 
 
@@ -573,7 +580,7 @@ def main():
         side_panel(game, tmp, before)
         # After the keys and one mouse press the window is exactly as before any key.
         subprocess.run(["xdotool", "mousemove", "700", "600", "click", "3"], check=True)
-        counting = [game.extents(c) for c in game.frame if c.getRoleName() == "label"]
+        counting = [game.extents(c) for c in game.frame if role_of(c) == "label"]
         check(wait_until(lambda: same_but(screenshot(os.path.join(tmp, "again.png")), before,
                                           counting), PATIENCE),
               "the window differs from before any key")
