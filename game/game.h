@@ -80,6 +80,8 @@ signals:
     void pairJudged(bool pair);
     void bonusConverted(qint32 bonus);
     void gameEnded(qint32 score);
+    // A new board is dealt, after the new-game question or at the end of a game.
+    void boardDealt();
 
 private:
     void EvaluatePair();

@@ -6,12 +6,13 @@
 #include "game/settings.h"
 #include "ui/controls/skin.h"
 #include "ui/platform/firstframe.h"
+#include "ui/platform/homepage.h"
 #include "ui/platform/soundeffects.h"
 #include "ui/platform/timer1.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QIcon>
+#include <QPointer>
 
 namespace ui {
 
@@ -76,8 +77,17 @@ void DesktopActions::openHomePage()
         return;
     }
     const QUrl url = homePageUrl(stored);
-    if (url.isValid())
-        m_openUrl(url);
+    if (url.isValid() && !m_openUrl(url))
+        m_eventLoop.reportError(cannotOpen(url));
+}
+
+QString DesktopActions::cannotOpen(const QUrl &url)
+{
+    return QCoreApplication::translate(
+               "ui::DesktopActions",
+               "The home page could not be opened on this computer.\nA grown-up can visit it "
+               "at %1")
+        .arg(url.toDisplayString());
 }
 
 void DesktopActions::terminate()
@@ -95,10 +105,15 @@ Program::Program(Options options)
       m_openStore(options.openStore ? std::move(options.openStore)
                                     : [] { return std::make_unique<store::RegIni>(); }),
       m_dialogs(m_eventLoop, *this),
-      m_desktop(
-          m_eventLoop, m_openStore,
-          options.openUrl ? std::move(options.openUrl)
-                          : [](const QUrl &url) { return QDesktopServices::openUrl(url); }),
+      m_desktop(m_eventLoop, m_openStore,
+                options.openUrl ? std::move(options.openUrl) : UrlOpener([this](const QUrl &url) {
+                    // The answer may come after this program object is gone.
+                    const QPointer<EventLoop> loop(&m_eventLoop);
+                    return openInBrowser(url, [loop, url] {
+                        if (loop)
+                            loop->reportError(DesktopActions::cannotOpen(url));
+                    });
+                })),
       m_game(std::make_unique<game::Game>(
           game::Services{options.time ? options.time->clock : m_eventLoop.clock(),
                          options.time ? options.time->waiter : m_eventLoop, m_timer,
@@ -107,6 +122,16 @@ Program::Program(Options options)
       m_form1(std::make_unique<TForm1>(m_eventLoop, *m_game, m_catalogue, m_timer1.get())),
       Form1(m_form1.get())
 {
+    // The countdown stands still while the question is open, as in the pause.
+    Form1->setQuitQuestion([this] {
+        createDialogs();
+        const bool counting = m_timer.isOn();
+        m_timer.switchOff();
+        const bool quit = m_eventLoop.execModal(*quitQuestion) == game::DialogResult::Ok;
+        if (counting && !quit)
+            m_timer.switchOn();
+        return quit;
+    });
 }
 
 Program::~Program() = default;
@@ -135,6 +160,7 @@ void Program::createDialogs()
     Form6 = new TForm6(Form1, m_catalogue);
     Form7 = new TForm7(Form1, m_catalogue);
     Form9 = new TForm9(Form1, m_catalogue);
+    quitQuestion = new QuitQuestion(Form1, m_catalogue);
 }
 
 void Program::showAtStart()

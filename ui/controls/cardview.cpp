@@ -66,11 +66,19 @@ void CardView::mouseReleaseEvent(QMouseEvent *event)
     const bool click = m_pressed && event->button() == Qt::LeftButton &&
                        rect().contains(event->position().toPoint());
     m_pressed = false;
-    if (click)
-        press();
+    if (click) {
+        emit clickedByMouse();
+        this->click();
+    }
 }
 
 void CardView::press()
+{
+    emit pressedByKey();
+    click();
+}
+
+void CardView::click()
 {
     m_eventLoop.guarded([this] { m_card.Click(); });
 }

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace ui {
 
@@ -193,6 +194,16 @@ void ImageButton::leaveEvent(QEvent *)
 void ImageButton::hideEvent(QHideEvent *)
 {
     pointerGone();
+}
+
+void ImageButton::press()
+{
+    m_clickedByKey = true;
+    // The flag goes down even if this button is gone by the time the handlers return.
+    const QPointer<ImageButton> self(this);
+    emit clicked();
+    if (self)
+        m_clickedByKey = false;
 }
 
 void ImageButton::keyPressEvent(QKeyEvent *event)

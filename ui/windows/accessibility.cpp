@@ -15,6 +15,8 @@
 #include <QAccessibleWidget>
 #include <QTimer>
 
+#include <utility>
+
 namespace ui {
 
 namespace accessibility {
@@ -91,7 +93,8 @@ public:
     }
 };
 
-// A picture control: the sound switch is a button that is on or off; the first digit of a
+// A picture control: a switch (the sound's) is a check box, whose checked state a screen reader
+// reads when it changes and when asked where it is; the first digit of a
 // counter stands for its three digit pictures as one element with the counter's value, read
 // when asked and never announced, so the countdown does not talk every second. Decided when
 // asked, since Qt may make this view while the control is still being set up.
@@ -102,7 +105,7 @@ public:
     QAccessible::Role role() const override
     {
         if (picture()->isCheckable())
-            return QAccessible::Button;
+            return QAccessible::CheckBox;
         return counter() ? QAccessible::StaticText : QAccessible::Client;
     }
     QAccessible::State state() const override
@@ -178,7 +181,14 @@ QAccessibleInterface *factory(const QString &, QObject *object)
     if (auto *label = qobject_cast<ShadowLabel *>(object))
         return new LabelAccessible(label);
     if (auto *announcer = qobject_cast<Announcer *>(object))
-        return new QAccessibleWidget(announcer, QAccessible::Notification);
+        return new QAccessibleWidget(announcer, QAccessible::StatusBar);
+    // The announcer's notification, and the label inside it that holds the text.
+    if (auto *w = qobject_cast<QWidget *>(object); w && w->parentWidget()) {
+        if (qobject_cast<Announcer *>(w->parentWidget()))
+            return new QAccessibleWidget(w, QAccessible::Notification);
+        if (qobject_cast<Announcer *>(w->parentWidget()->parentWidget()))
+            return new QAccessibleWidget(w, QAccessible::StaticText);
+    }
     if (auto *picture = qobject_cast<PictureControl *>(object))
         return new PictureAccessible(picture);
     return nullptr;
@@ -224,32 +234,52 @@ QString cardName(const TForm1 &form, const QWidget &cardView)
 
 } // namespace accessibility
 
-Announcer::Announcer(QWidget *window) : QWidget(window)
+Announcer::Announcer(QWidget *window)
+    : QWidget(window), m_notification(new QWidget(this)), m_label(new QWidget(m_notification))
 {
     setObjectName(QStringLiteral("announcer"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setGeometry(0, 0, 0, 0);
-    hide();
+    m_notification->setObjectName(QStringLiteral("announcement"));
+    m_label->setObjectName(QStringLiteral("announcementText"));
+    for (QWidget *w : {static_cast<QWidget *>(this), m_notification, m_label}) {
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        w->setFocusPolicy(Qt::NoFocus);
+        w->setGeometry(0, 0, 0, 0);
+    }
+    m_notification->hide();
 }
 
 void Announcer::say(const QString &text)
 {
-    if (!QAccessible::isActive())
+    if (!QAccessible::isActive() || m_pending.contains(text))
         return;
     if (m_pending.isEmpty())
         QTimer::singleShot(0, this, &Announcer::flush);
     m_pending.append(text);
 }
 
+void Announcer::unsay(const QString &text)
+{
+    m_pending.removeOne(text);
+}
+
 void Announcer::flush()
 {
     if (m_pending.isEmpty())
         return;
-    // Shown again with its new name: that showing is what the screen reader speaks.
-    hide();
-    setAccessibleName(m_pending.join(QStringLiteral(". ")));
-    m_pending.clear();
-    show();
+    // Sentences run on after their own full stop or mark; a bare phrase ("Fox, F") gets one.
+    QString text;
+    for (const QString &part : std::exchange(m_pending, {})) {
+        if (!text.isEmpty()) {
+            const QChar last = text.back();
+            text += last == u'.' || last == u'!' || last == u'?' ? QStringLiteral(" ")
+                                                                 : QStringLiteral(". ");
+        }
+        text += part;
+    }
+    // Shown again with its new text: that showing is what the screen reader speaks.
+    m_notification->hide();
+    m_label->setAccessibleName(text);
+    m_notification->show();
 }
 
 } // namespace ui

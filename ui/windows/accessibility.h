@@ -37,18 +37,29 @@ QString cardName(const TForm1 &form, const QWidget &cardView);
 
 } // namespace accessibility
 
-// The announcements of play: a notification element, drawn nowhere, that a screen reader speaks
-// each time it is shown with a new name. What is said during one round of event processing (a
-// card turned and the verdict on its pair) goes out as one announcement.
+// The announcements of play: a status bar, drawn nowhere, holding a notification element with
+// the announcement as its one label. A screen reader speaks the notification each time it is
+// shown; inside a status bar it says the text without the word "notification" before it, and
+// braille and the screen reader's message history take the text from the label. What is said
+// during one round of event processing (a card turned and the verdict on its pair) goes out as
+// one announcement.
 class Announcer : public QWidget {
     Q_OBJECT
 public:
     explicit Announcer(QWidget *window);
     void say(const QString &text);
+    // Takes back a text not yet announced, whose news a later text of the same round tells.
+    void unsay(const QString &text);
+
+    // The notification element and its label, for the accessible views.
+    QWidget *notification() const { return m_notification; }
+    QWidget *label() const { return m_label; }
 
 private:
     void flush();
 
+    QWidget *m_notification;
+    QWidget *m_label;
     QStringList m_pending;
 };
 
