@@ -250,7 +250,9 @@ Announcer::Announcer(QWidget *window)
 
 void Announcer::say(const QString &text)
 {
-    if (!QAccessible::isActive() || m_pending.contains(text))
+    // Made whether a screen reader listens or not: a reader may start at any moment, and an
+    // announcement costs a tiny widget shown again.
+    if (m_pending.contains(text))
         return;
     if (m_pending.isEmpty())
         QTimer::singleShot(0, this, &Announcer::flush);
@@ -280,6 +282,7 @@ void Announcer::flush()
     m_notification->hide();
     m_label->setAccessibleName(text);
     m_notification->show();
+    emit announced(text);
 }
 
 } // namespace ui

@@ -55,6 +55,10 @@ public:
     QWidget *notification() const { return m_notification; }
     QWidget *label() const { return m_label; }
 
+signals:
+    // Each announcement as it goes out, for whoever listens besides a screen reader.
+    void announced(const QString &text);
+
 private:
     void flush();
 

@@ -392,13 +392,13 @@ void TForm1::cardChanged(int index)
     // face it turns up.
     const bool showsFace = view->card().Picture().list == game::PictureRef::List::Kepek;
     bool &faceUp = m_faceUp.at(std::size_t(index - 1));
-    if (faceUp == showsFace || !QAccessible::isActive()) {
-        faceUp = showsFace;
+    if (faceUp == showsFace)
         return;
-    }
     faceUp = showsFace;
-    QAccessibleEvent renamed(view, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&renamed);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent renamed(view, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
     if (faceUp && onBoard(index)) {
         const game::PictureRef shown = view->card().Picture();
         m_lastFaceName = accessibility::faceName(m_catalogue, shown.index).name;
