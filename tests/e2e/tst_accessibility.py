@@ -202,8 +202,9 @@ def ring_of(before, after, box, counting):
             if b[x, y] != a[x, y] and not any(inside(c, x, y) for c in counting):
                 check(inside(box, x, y),
                       "a pixel changed outside the focused control at %d,%d" % (x, y))
-                # The ring runs along the control's edge; inside, a text cursor may blink.
-                if not inside((x0 + 6, y0 + 6, w - 12, h - 12), x, y):
+                # The ring runs along the control's edge, the boldest 9 pixels deep; inside, a
+                # text cursor may blink.
+                if not inside((x0 + 10, y0 + 10, w - 20, h - 20), x, y):
                     changed.add((x, y))
     # Each pixel next to the ring must stand out at least 3:1 against one of the ring's colours:
     # a ring of one colour against both its sides, a ring of two colours (at least 9:1 apart)
@@ -334,6 +335,37 @@ def check_ring(game, tmp, before, control, label):
     check(depth >= 2, "the ring on %s is %d pixel(s) deep" % (label, depth))
     check(worst >= 3.0, "the ring on %s stands out only %.2f:1" % (label, worst))
     return after
+
+
+# A sofa's distance: the window as seen at 30 % of its size.
+AFAR = 0.3
+
+
+def seen_from_afar(before, after, box, round_):
+    """The ring as a player sees it from across a room: both screenshots shrunk to 30 %, the
+    pixels where the ringed control differs at least 3:1 from the same control without it (the
+    measure of a focus indicator's contrast between its two states). Returns their count and the
+    control's perimeter at that size, in pixels: a ring a pixel wide all round at 30 %."""
+    from PIL import Image
+    w, h = before.size
+    size = (round(w * AFAR), round(h * AFAR))
+    b = before.resize(size, Image.BOX).load()
+    a = after.resize(size, Image.BOX).load()
+    x0, y0, bw, bh = box
+    area = sum(1 for y in range(int(y0 * AFAR) - 1, int((y0 + bh) * AFAR) + 2)
+               for x in range(int(x0 * AFAR) - 1, int((x0 + bw) * AFAR) + 2)
+               if contrast(a[x, y], b[x, y]) >= 3.0)
+    import math
+    perimeter = (math.pi * bw if round_ else 2 * (bw + bh)) * AFAR
+    return area, perimeter
+
+
+def check_from_afar(game, before, after, control, label, round_):
+    area, perimeter = seen_from_afar(before, after, game.extents(control), round_)
+    print("ring on %s at 30 %%: %d pixels stand out 3:1, the perimeter is %.0f" %
+          (label, area, perimeter))
+    check(area >= perimeter, "the ring on %s is lost from afar: %d pixels at 30 %%, perimeter %.0f"
+          % (label, area, perimeter))
 
 
 def focused_element(game, window):
@@ -591,9 +623,18 @@ def side_panel(game, tmp, before):
     g = game
     g.focus_to("Tab", "New game")
     new_game = [c for c in g.frame if c.name == "New game"][0]
-    check_ring(g, tmp, before, new_game, "New game")
+    after = check_ring(g, tmp, before, new_game, "New game")
+    check_from_afar(g, before, after, new_game, "New game", True)
+    key("Tab")
+    g.focus_to("Tab", "Sound on/off")
+    switch = [c for c in g.frame if c.name == "Sound on/off"][0]
+    after = check_ring(g, tmp, before, switch, "the sound switch")
+    check_from_afar(g, before, after, switch, "the sound switch", True)
+    key("shift+Tab")
+    g.focus_to("shift+Tab", "New game")
     g.focus_to("shift+Tab", "Card 1 of row 1, face down")
-    check_ring(g, tmp, before, g.cards[0], "the first card")
+    after = check_ring(g, tmp, before, g.cards[0], "the first card")
+    check_from_afar(g, before, after, g.cards[0], "the first card", False)
     # Each dialog of the side panel by the keys, its ring, and Escape back to the button.
     for tabs, button, name, label in [
             (4, "Pause", "Game paused", "Resume"),

@@ -53,7 +53,8 @@ void CardView::paintEvent(QPaintEvent *)
     QPainter p(this);
     pictureOf(m_catalogue, m_card.Picture()).draw(p, QPoint(0, 0));
     if (focusring::shown(this))
-        focusring::paintRect(p, this, focusring::Ground::Light, CornerRadius);
+        focusring::paintRect(p, this, focusring::Ground::Light, CornerRadius,
+                             focusring::Weight::Bold);
 }
 
 void CardView::mousePressEvent(QMouseEvent *event)

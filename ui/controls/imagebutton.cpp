@@ -81,11 +81,12 @@ void ImageButton::paintEvent(QPaintEvent *)
     m_list.at(index).draw(p, QPoint(shift, shift));
     if (!focusring::shown(this))
         return;
-    // The round faces fill their circle, the small square buttons their square.
+    // The round faces (the side panel's, seen from afar) fill their circle, the small square
+    // buttons their square.
     if (m_wholeRect)
         focusring::paintRect(p, this, focusring::Ground::DarkAroundLight);
     else
-        focusring::paintRound(p, this, focusring::Ground::DarkAroundLight);
+        focusring::paintRound(p, this, focusring::Ground::DarkAroundLight, focusring::Weight::Bold);
 }
 
 void ImageButton::mousePressEvent(QMouseEvent *event)
