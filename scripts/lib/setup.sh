@@ -13,13 +13,15 @@ PAIRLINGS_BUILD_PACKAGES=(
 )
 # What the tests need besides: an X server, screenshots and input, a Wayland compositor and Qt's
 # Wayland platform, a sound server to listen to, the accessibility bus and pyatspi to read it
-# (with the Python imaging library for its screenshots), the package checker.
+# (with the Python imaging library for its screenshots), a real screen reader speaking through
+# speech-dispatcher's espeak-ng, the package checker.
 PAIRLINGS_TEST_PACKAGES=(
     xvfb xauth x11-utils imagemagick xdotool
     weston qt6-wayland
     pulseaudio pulseaudio-utils sox
     pipewire pipewire-bin pipewire-pulse wireplumber dbus
     at-spi2-core python3-pyatspi python3-gi python3-pil
+    orca speech-dispatcher speech-dispatcher-espeak-ng python3-speechd
     desktop-file-utils appstream dpkg-dev file lintian
 )
 # What scripts/package needs besides building: Debian's package tools (debian/control lists

@@ -313,13 +313,13 @@ def check_tree(game):
     switch = roles.get("check box", [])
     check(len(switch) == 1 and switch[0][0] == "Sound on/off" and "checked" in switch[0][1],
           "the sound switch is %s" % switch)
-    # The announcements: a status bar holding a nameless notification with one label.
+    # The announcements: a status bar holding nameless notifications, each with one label.
     bars = [c for c in game.frame if c.getRoleName() == "status bar"]
-    check(len(bars) == 1 and bars[0].childCount == 1, "one status bar with the notification")
-    note = bars[0][0]
-    check(note.getRoleName() == "notification" and not note.name and note.childCount == 1 and
-          note[0].getRoleName() == "label", "the notification is %s %r with %d children" %
-          (note.getRoleName(), note.name, note.childCount))
+    check(len(bars) == 1 and bars[0].childCount >= 2, "one status bar with the notifications")
+    for note in bars[0]:
+        check(note.getRoleName() == "notification" and not note.name and note.childCount == 1 and
+              note[0].getRoleName() == "label", "a notification is %s %r with %d children" %
+              (note.getRoleName(), note.name, note.childCount))
     check(len(lines) == 48 + 8 + 2 + 1, "%d elements in the main window" % len(lines))
     card1 = [s for n, s in roles["push button"] if n == "Card 1 of row 1, face down"][0]
     check("focused" in card1, "the board has the keyboard from the start: " + card1)

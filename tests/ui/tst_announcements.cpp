@@ -50,11 +50,8 @@ struct Program : testing::ProgramHarness {
         QVERIFY(QTest::qWaitForWindowActive(form1));
         announcer = form1->findChild<ui::Announcer *>();
         QVERIFY(announcer);
-        QObject::connect(announcer, &ui::Announcer::announced, announcer, [this] {
-            QAccessibleInterface *note = QAccessible::queryAccessibleInterface(announcer)->child(0);
-            g_heard.append(note->childCount() == 1 ? note->child(0)->text(QAccessible::Name)
-                                                   : QStringLiteral("(no label)"));
-        });
+        QObject::connect(announcer, &ui::Announcer::announced, announcer,
+                         [](const QString &text) { g_heard.append(text); });
         g_heard.clear();
     }
     ui::Announcer *announcer = nullptr;
@@ -141,19 +138,29 @@ void TestAnnouncements::notificationIsALabelInAStatusBar()
     ui::Announcer *announcer = p.announcer;
     QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(announcer);
     QCOMPARE(bar->role(), QAccessible::StatusBar);
-    QCOMPARE(bar->childCount(), 1);
-    QAccessibleInterface *note = bar->child(0);
-    QCOMPARE(note->role(), QAccessible::Notification);
-    // Nameless: a screen reader takes the text from the label, and would leave out a label that
-    // says what the notification's own name says.
-    QVERIFY(note->text(QAccessible::Name).isEmpty());
-    QCOMPARE(note->childCount(), 1);
-    QCOMPARE(note->child(0)->role(), QAccessible::StaticText);
+    QVERIFY(bar->childCount() >= 2);
+    // Each announcement is the one label of a notification, which keeps it while the next ones
+    // go out through the others.
+    auto label = [&](int i) { return bar->child(i)->child(0); };
+    for (int i = 0; i < bar->childCount(); ++i) {
+        QAccessibleInterface *note = bar->child(i);
+        QCOMPARE(note->role(), QAccessible::Notification);
+        // Nameless: a screen reader takes the text from the label, and would leave out a label
+        // that says what the notification's own name says.
+        QVERIFY(note->text(QAccessible::Name).isEmpty());
+        QCOMPARE(note->childCount(), 1);
+        QCOMPARE(label(i)->role(), QAccessible::StaticText);
+    }
     announcer->say(QStringLiteral("Fox, F"));
     announcer->say(QStringLiteral("A pair!"));
     announcer->say(QStringLiteral("Total score 10"));
     QVERIFY(heardAll({QStringLiteral("Fox, F. A pair! Total score 10")}));
-    QCOMPARE(note->child(0)->text(QAccessible::Name), g_heard.first());
+    announcer->say(QStringLiteral("Face down again."));
+    QVERIFY(heardAll({QStringLiteral("Fox, F. A pair! Total score 10"),
+                      QStringLiteral("Face down again.")}));
+    QCOMPARE(label(0)->text(QAccessible::Name), g_heard.at(0));
+    QCOMPARE(label(1)->text(QAccessible::Name), g_heard.at(1));
+    QVERIFY(!bar->child(0)->state().invisible && !bar->child(1)->state().invisible);
 }
 
 void TestAnnouncements::pairSaysTheVerdictFirst()

@@ -234,18 +234,31 @@ QString cardName(const TForm1 &form, const QWidget &cardView)
 
 } // namespace accessibility
 
-Announcer::Announcer(QWidget *window)
-    : QWidget(window), m_notification(new QWidget(this)), m_label(new QWidget(m_notification))
+namespace {
+// Enough for the texts of a turn (the first card, the verdict, the return face down, a key on
+// the held board) to keep theirs while a busy screen reader catches up.
+constexpr int Notifications = 4;
+} // namespace
+
+Announcer::Announcer(QWidget *window) : QWidget(window)
 {
     setObjectName(QStringLiteral("announcer"));
-    m_notification->setObjectName(QStringLiteral("announcement"));
-    m_label->setObjectName(QStringLiteral("announcementText"));
-    for (QWidget *w : {static_cast<QWidget *>(this), m_notification, m_label}) {
+    auto quiet = [](QWidget *w) {
         w->setAttribute(Qt::WA_TransparentForMouseEvents);
         w->setFocusPolicy(Qt::NoFocus);
         w->setGeometry(0, 0, 0, 0);
+    };
+    quiet(this);
+    for (int i = 0; i < Notifications; ++i) {
+        auto *notification = new QWidget(this);
+        notification->setObjectName(QStringLiteral("announcement"));
+        quiet(notification);
+        auto *label = new QWidget(notification);
+        label->setObjectName(QStringLiteral("announcementText"));
+        quiet(label);
+        notification->hide();
+        m_notifications.append(notification);
     }
-    m_notification->hide();
 }
 
 void Announcer::say(const QString &text)
@@ -254,9 +267,9 @@ void Announcer::say(const QString &text)
     // announcement costs a tiny widget shown again.
     if (m_pending.contains(text))
         return;
-    if (m_pending.isEmpty())
-        QTimer::singleShot(0, this, &Announcer::flush);
     m_pending.append(text);
+    if (!std::exchange(m_flushQueued, true))
+        QTimer::singleShot(0, this, &Announcer::flush);
 }
 
 void Announcer::unsay(const QString &text)
@@ -264,25 +277,37 @@ void Announcer::unsay(const QString &text)
     m_pending.removeOne(text);
 }
 
+void Announcer::after(const std::function<void()> &then)
+{
+    m_after.append(then);
+    if (!std::exchange(m_flushQueued, true))
+        QTimer::singleShot(0, this, &Announcer::flush);
+}
+
 void Announcer::flush()
 {
-    if (m_pending.isEmpty())
-        return;
-    // Sentences run on after their own full stop or mark; a bare phrase ("Fox, F") gets one.
-    QString text;
-    for (const QString &part : std::exchange(m_pending, {})) {
-        if (!text.isEmpty()) {
-            const QChar last = text.back();
-            text += last == u'.' || last == u'!' || last == u'?' ? QStringLiteral(" ")
-                                                                 : QStringLiteral(". ");
+    m_flushQueued = false;
+    if (!m_pending.isEmpty()) {
+        // Sentences run on after their own full stop or mark; a bare phrase ("Fox, F") gets one.
+        QString text;
+        for (const QString &part : std::exchange(m_pending, {})) {
+            if (!text.isEmpty()) {
+                const QChar last = text.back();
+                text += last == u'.' || last == u'!' || last == u'?' ? QStringLiteral(" ")
+                                                                      : QStringLiteral(". ");
+            }
+            text += part;
         }
-        text += part;
+        // Shown again with its new text: that showing is what the screen reader speaks.
+        QWidget *notification = m_notifications.at(m_next);
+        m_next = (m_next + 1) % m_notifications.size();
+        notification->hide();
+        notification->findChild<QWidget *>()->setAccessibleName(text);
+        notification->show();
+        emit announced(text);
     }
-    // Shown again with its new text: that showing is what the screen reader speaks.
-    m_notification->hide();
-    m_label->setAccessibleName(text);
-    m_notification->show();
-    emit announced(text);
+    for (const auto &then : std::exchange(m_after, {}))
+        then();
 }
 
 } // namespace ui

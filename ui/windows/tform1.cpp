@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -395,10 +396,16 @@ void TForm1::cardChanged(int index)
     if (faceUp == showsFace)
         return;
     faceUp = showsFace;
-    if (QAccessible::isActive()) {
-        QAccessibleEvent renamed(view, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&renamed);
-    }
+    // The new name after the announcement of this round, so a screen reader that speaks both
+    // says the announcement (with the verdict) first.
+    if (!m_announcer)
+        return;
+    m_announcer->after([view = QPointer<CardView>(view)] {
+        if (view && QAccessible::isActive()) {
+            QAccessibleEvent renamed(view, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&renamed);
+        }
+    });
     if (faceUp && onBoard(index)) {
         const game::PictureRef shown = view->card().Picture();
         m_lastFaceName = accessibility::faceName(m_catalogue, shown.index).name;
