@@ -1,11 +1,13 @@
 // How long after its event a sound is heard: the card click played through the game's sound
-// output, and for comparison a short tone played by paplay, both recorded from the sink's monitor
-// in the same recording. The recording's clock is tied to the wall clock by the time its data
+// output, a card's name said by the game's voice (the name alone, so that its first sound is not
+// the click's), and for comparison a short tone played by paplay, all recorded from the sink's
+// monitor in the same recording. The recording's clock is tied to the wall clock by the time its data
 // arrives (a frame is never received before it was played), so each sound's delay from its event
 // is read off the recording. Runs against the sound server named in the environment (bench/run
-// starts each kind in turn); prints one line per trial: "game_ms G paplay_ms P".
+// starts each kind in turn); prints one line per trial: "game_ms G paplay_ms P voice_ms V".
 // Usage: bench_soundlatency TRIALS SINK
 #include "assets/catalogue.h"
+#include "ui/platform/cardvoice.h"
 #include "ui/platform/soundeffects.h"
 
 #include <QByteArray>
@@ -92,6 +94,7 @@ int main(int argc, char **argv)
 
     const assets::Catalogue catalogue;
     ui::SoundEffects effects(catalogue.hangok());
+    ui::CardVoice voice(QStringLiteral("en"));
     effects.setReporter(
         [](const QString &message) { std::fprintf(stderr, "%s\n", qPrintable(message)); });
 
@@ -122,6 +125,7 @@ int main(int argc, char **argv)
     struct Trial {
         double paplayAt;
         double gameAt;
+        double voiceAt;
     };
     QList<Trial> done;
     for (int i = 0; i < trials; ++i) {
@@ -132,6 +136,11 @@ int main(int argc, char **argv)
         t.gameAt = double(clock.nsecsElapsed()) / 1e6;
         effects.PlayWave(0);
         wait(700);
+        // A different animal each time, as a game's turns are; the first name decodes with the
+        // decoder's loading, as the first turn of a game does.
+        t.voiceAt = double(clock.nsecsElapsed()) / 1e6;
+        voice.say(1 + i % 24, false);
+        wait(1500);
         done.append(t);
     }
     ::kill(pid_t(parec.processId()), SIGINT);
@@ -164,6 +173,7 @@ int main(int argc, char **argv)
         return std::nan("");
     };
     for (const Trial &t : std::as_const(done))
-        std::printf("game_ms %.1f paplay_ms %.1f\n", heardAfter(t.gameAt), heardAfter(t.paplayAt));
+        std::printf("game_ms %.1f paplay_ms %.1f voice_ms %.1f\n", heardAfter(t.gameAt),
+                    heardAfter(t.paplayAt), heardAfter(t.voiceAt));
     return 0;
 }

@@ -3,7 +3,7 @@
 
 namespace game {
 
-static_assert(assets::kepek::Count == Board::CardCount / 2 + 1,
+static_assert(places::kepek::Count == Board::CardCount / 2 + 1,
               "a face for the unicorn and for each of the 24 animal pairs");
 
 qint32 Dealing::DrawBelow(qint32 n)

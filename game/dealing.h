@@ -2,8 +2,8 @@
 // the same on every toolchain for the same clock readings.
 #pragma once
 
-#include "assets/catalogueindex.h"
 #include "game/board.h"
+#include "game/catalogueplaces.h"
 #include "game/platform.h"
 
 namespace game {
@@ -13,7 +13,7 @@ public:
     explicit Dealing(const Clock &clock) : m_clock(clock) {}
 
     // A pair number is the index of its face in kepek.
-    static constexpr qint32 UnicornPair = assets::kepek::Unicorn;
+    static constexpr qint32 UnicornPair = places::kepek::Unicorn;
 
     // Advances the generator and returns a number from 0 to n - 1: the high half of the 64-bit
     // product of the new state and n.

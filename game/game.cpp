@@ -2,7 +2,7 @@
 // panel's actions with their rules for the one-second timer.
 #include "game/game.h"
 
-#include "assets/catalogueindex.h"
+#include "game/catalogueplaces.h"
 #include "game/platformerror.h"
 #include "game/settings.h"
 
@@ -10,6 +10,7 @@ namespace game {
 
 using game::settings::Lastuser;
 using game::settings::Sound;
+using game::settings::Voice;
 
 Game::Game(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services)), m_dealing(m_services.clock)
@@ -40,6 +41,13 @@ void Game::InitGame()
         m_soundOn = Sound.defaultValue;
     }
     emit soundSwitchShown(m_soundOn);
+    try {
+        if (!m_regIni->ReadText(Voice.key, Voice.name, QString()).isEmpty())
+            m_voiceChosen = m_regIni->ReadFlag(Voice.key, Voice.name, Voice.defaultValue);
+    } catch (const PlatformError &error) {
+        note(error);
+    }
+    emit voiceSwitchShown(VoiceOn());
 
     for (int i = 1; i <= Board::CardCount; ++i)
         m_board.setCard(i, new TKartya(this));
@@ -55,6 +63,8 @@ void Game::InitGame()
 
 void Game::FormShow()
 {
+    // A screen reader may have made itself known since start-up.
+    emit voiceSwitchShown(VoiceOn());
     m_services.timer1.switchOff();
     m_services.timer1.switchOn();
 }
@@ -64,8 +74,9 @@ void Game::cardClicked(TKartya &card)
     if (!card.Clickable)
         return;
     if (!card.FaceUp) {
-        PlaySound(assets::hangok::Turn);
+        PlaySound(places::hangok::Turn);
         m_board.TurnUp(card);
+        say(card.Tag(), false);
     }
     // Also reached for a click on the card already open; one card open is no pair.
     if (m_board.OpenCount == 2)
@@ -85,7 +96,8 @@ void Game::EvaluatePair()
         if (p != Dealing::UnicornPair)
             m_counters.SetScore(m_counters.Score() + 10);
         emit pairJudged(true);
-        PlaySound(p != Dealing::UnicornPair ? assets::hangok::Pair : assets::hangok::Unicorn);
+        PlaySound(p != Dealing::UnicornPair ? places::hangok::Pair : places::hangok::Unicorn);
+        say(p, p != Dealing::UnicornPair);
         m_services.waiter.Delay(500);
         m_board.Remove(prev);
         m_board.Remove(last);
@@ -161,7 +173,7 @@ void Game::EndOfGame()
     QString name = m_regIni->ReadText(Lastuser.key, Lastuser.name, Lastuser.defaultValue);
     if (m_services.dialogs.showNameEntry(s, name) == DialogResult::Ok)
         StoreHighScore(name, s);
-    PlaySound(assets::hangok::HighScore);
+    PlaySound(places::hangok::HighScore);
     ShowHighScores();
     ResetBoard();
     m_dealing.DealCards(m_board);
@@ -214,6 +226,32 @@ void Game::Image3Click()
     m_soundOn = !m_soundOn;
     emit soundSwitchShown(m_soundOn);
     m_regIni->WriteFlag(Sound.key, Sound.name, m_soundOn);
+}
+
+bool Game::VoiceOn() const
+{
+    if (m_voiceChosen)
+        return *m_voiceChosen;
+    return !(m_services.screenReaderRunning && m_services.screenReaderRunning());
+}
+
+// As the sound switch: in effect at once, stored after.
+void Game::voiceClick()
+{
+    m_voiceChosen = !VoiceOn();
+    emit voiceSwitchShown(*m_voiceChosen);
+    m_regIni->WriteFlag(Voice.key, Voice.name, *m_voiceChosen);
+}
+
+void Game::screenReaderChanged()
+{
+    emit voiceSwitchShown(VoiceOn());
+}
+
+void Game::say(qint32 pair, bool withLetter)
+{
+    if (m_soundOn && VoiceOn())
+        emit nameSaid(pair, withLetter);
 }
 
 void Game::Image2Click()

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace game {
 
@@ -28,6 +29,8 @@ struct Services {
     ErrorReporter &errors;
     // Makes the settings store; the program opens the per-user store, a test a file of its own.
     std::function<std::unique_ptr<SettingsStore>()> openStore;
+    // Whether a screen reader is running now; none: never.
+    std::function<bool()> screenReaderRunning = {};
 };
 
 class Game : public QObject {
@@ -51,6 +54,10 @@ public:
     void Timer1Timer();
     void Image1Click();
     void Image3Click();
+    // The voice switch.
+    void voiceClick();
+    // A screen reader came or went: the voice switch shows again what it now means.
+    void screenReaderChanged();
     void Image2Click();
     void LMDMMButton1Click();
     void Image5Click();
@@ -67,6 +74,9 @@ public:
     Dealing &dealing() { return m_dealing; }
     const game::HighScoreList &HighScoreList() const { return m_highScores; }
     bool SoundOn() const { return m_soundOn; }
+    // Whether the cards' names are said (while the sound is on too): the parent's choice, or
+    // while there is none, on unless a screen reader is running.
+    bool VoiceOn() const;
     // The New game gate: 1 while a new-game request is served, 0 while a pair is judged.
     qint32 newTag() const { return m_newTag; }
     // The bonus the unicorn dialog shows.
@@ -74,6 +84,11 @@ public:
 
 signals:
     void soundSwitchShown(bool on);
+    void voiceSwitchShown(bool on);
+    // A card's name is to be said (a card turned face up), or its pair's letter and then the
+    // name (a pair found; the unicorn's pair says its name alone). Only while sound and voice
+    // are on; each replaces the one still being said.
+    void nameSaid(qint32 pair, bool withLetter);
     // The course of play as it is told to a player who cannot see the board: the verdict on a
     // pair once the score has changed, the unicorn's bonus once it is in the score, and the end
     // of a game before its dialog opens.
@@ -88,6 +103,7 @@ private:
     void ResetBoard();
     void EndOfGame();
     void StoreHighScore(const QString &name, qint32 score);
+    void say(qint32 pair, bool withLetter);
 
     Services m_services;
     std::unique_ptr<SettingsStore> m_regIni;
@@ -96,6 +112,8 @@ private:
     Dealing m_dealing;
     Counters m_counters;
     bool m_soundOn = true;
+    // The parent's choice of voice, when they have made one.
+    std::optional<bool> m_voiceChosen;
     qint32 m_newTag = 1;
     qint32 m_form5Tag = 0;
 };

@@ -20,6 +20,10 @@ namespace settings {
 
 // The sound switch, written when the player clicks it.
 inline const Setting<bool> Sound{SettingsKey, QStringLiteral("Sound"), true};
+// The voice that says each card's name, written when a parent switches it. Nothing stored means
+// on, unless a screen reader is running: it speaks the cards already, and the two would talk
+// over each other.
+inline const Setting<bool> Voice{SettingsKey, QStringLiteral("Voice"), true};
 // The name last entered for a high score, offered again at the next one.
 inline const Setting<QString> Lastuser{SettingsKey, QStringLiteral("Lastuser"),
                                        QStringLiteral("Anonymous")};

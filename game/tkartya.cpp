@@ -1,7 +1,7 @@
 // The card: what one of the 48 cards of the board is and shows.
 #include "game/tkartya.h"
 
-#include "assets/catalogueindex.h"
+#include "game/catalogueplaces.h"
 #include "game/game.h"
 
 namespace game {
@@ -10,7 +10,7 @@ TKartya::TKartya(Game *owner) : QObject(owner), m_owner(owner)
 {
     Clickable = true;
     FaceUp = false;
-    BackImage = hatlapok(assets::hatlapok::ShadedTree);
+    BackImage = hatlapok(places::hatlapok::ShadedTree);
     m_picture = BackImage;
 }
 

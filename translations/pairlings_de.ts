@@ -46,7 +46,7 @@
     </message>
     <message>
         <source>Start a new game?</source>
-        <translation>Ein neues Spiel beginnen?</translation>
+        <translation>Ein neues Spiel anfangen?</translation>
     </message>
     <message>
         <source>Your name</source>
@@ -58,7 +58,7 @@
     </message>
     <message>
         <source>Total score %1</source>
-        <translation>Gesamtpunktzahl %1</translation>
+        <translation>Gesamtpunkte %1</translation>
     </message>
     <message>
         <source>A pair! %1.</source>
@@ -206,6 +206,10 @@ wirklich beenden?</translation>
         <source>High scores</source>
         <translation>Bestenliste</translation>
     </message>
+    <message>
+        <source>Voice on/off</source>
+        <translation>Stimme an/aus</translation>
+    </message>
 </context>
 <context>
     <name>ui::TForm2</name>
@@ -271,7 +275,7 @@ Deine Gesamtpunkte:</translation>
     </message>
     <message>
         <source>Play again</source>
-        <translation>Nochmal</translation>
+        <translation>Noch mal spielen</translation>
     </message>
     <message>
         <source>Quit</source>
@@ -282,7 +286,7 @@ Deine Gesamtpunkte:</translation>
     <name>ui::TForm7</name>
     <message>
         <source>Pairlings is a memory card game for children aged four and up, with a friendly animal on every card. Click the cards to turn them over, two at a time, and find the pairs that match. The main goal is to find the legendary unicorn as fast as you can: the sooner it turns up, the more bonus points it brings. The high-score table lets young players rate themselves and try to beat their best. Every animal&apos;s name begins with a different letter, so the game also helps children learn the alphabet while they play. With its child-friendly interface and graphics it suits pre-school children and first-year pupils alike. Have fun!</source>
-        <translation>Pairlings ist ein Memory-Spiel für Kinder ab vier Jahren, mit einem freundlichen Tier auf jeder Karte. Klick auf die Karten, immer zwei nacheinander, damit sie sich umdrehen, und finde die Paare, die zusammengehören. Das große Ziel ist, so schnell wie möglich das Zauber-Einhorn zu finden: Je früher es auftaucht, desto mehr Bonuspunkte bringt es. In der Bestenliste sehen kleine Spieler, wie gut sie sind, und können versuchen, sich selbst zu übertreffen. Der Name jedes Tieres fängt mit einem anderen Buchstaben an, so lernen Kinder beim Spielen ganz nebenbei das Alphabet. Mit seinen kindgerechten Bildern und Knöpfen passt es für Kinder im Kindergarten genauso wie für Erstklässler. Viel Spaß!</translation>
+        <translation>Pairlings ist ein Memory-Spiel für Kinder ab vier Jahren, mit einem freundlichen Tier auf jeder Karte. Klick nacheinander zwei Karten an, dann drehen sie sich um. Finde die Paare, die zusammengehören. Das große Ziel ist, so schnell wie möglich das Zauber-Einhorn zu finden: Je früher es auftaucht, desto mehr Bonuspunkte bringt es. In der Bestenliste sehen kleine Spieler, wie gut sie sind, und können versuchen, sich selbst zu übertreffen. Der Name jedes Tieres fängt mit einem anderen Buchstaben an, so lernen Kinder beim Spielen ganz nebenbei das Alphabet. Mit seinen kindgerechten Bildern und Knöpfen eignet es sich für Kindergartenkinder genauso wie für Erstklässler. Viel Spaß!</translation>
     </message>
     <message>
         <source>Little Ashford, England</source>

@@ -184,7 +184,7 @@ salir del juego?</translation>
     <name>ui::TForm1</name>
     <message>
         <source>Sound on/off</source>
-        <translation>Sonido sí/no</translation>
+        <translation>Activar/quitar el sonido</translation>
     </message>
     <message>
         <source>About...</source>
@@ -205,6 +205,10 @@ salir del juego?</translation>
     <message>
         <source>High scores</source>
         <translation>Mejores puntuaciones</translation>
+    </message>
+    <message>
+        <source>Voice on/off</source>
+        <translation>Voz sí/no</translation>
     </message>
 </context>
 <context>
@@ -267,11 +271,11 @@ Tus puntos extra son:</translation>
         <source>YOU WON!
 Your total score is:</source>
         <translation>¡HAS GANADO!
-Tus puntos en total son:</translation>
+Tu puntuación total es:</translation>
     </message>
     <message>
         <source>Play again</source>
-        <translation>Otra vez</translation>
+        <translation>Jugar otra vez</translation>
     </message>
     <message>
         <source>Quit</source>

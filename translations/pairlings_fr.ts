@@ -38,7 +38,7 @@
     </message>
     <message>
         <source>You won</source>
-        <translation>Gagné !</translation>
+        <translation>Gagné&#xa0;!</translation>
     </message>
     <message>
         <source>About Pairlings</source>
@@ -46,11 +46,11 @@
     </message>
     <message>
         <source>Start a new game?</source>
-        <translation>Commencer une nouvelle partie ?</translation>
+        <translation>Commencer une nouvelle partie&#xa0;?</translation>
     </message>
     <message>
         <source>Your name</source>
-        <translation>Ton nom</translation>
+        <translation>Ton prénom</translation>
     </message>
     <message>
         <source>Unicorn bonus %1</source>
@@ -184,7 +184,7 @@ quitter le jeu&#xa0;?</translation>
     <name>ui::TForm1</name>
     <message>
         <source>Sound on/off</source>
-        <translation>Son oui/non</translation>
+        <translation>Activer/couper le son</translation>
     </message>
     <message>
         <source>About...</source>
@@ -205,6 +205,10 @@ quitter le jeu&#xa0;?</translation>
     <message>
         <source>High scores</source>
         <translation>Meilleurs scores</translation>
+    </message>
+    <message>
+        <source>Voice on/off</source>
+        <translation>Voix oui/non</translation>
     </message>
 </context>
 <context>

@@ -5,7 +5,7 @@
     <name>Spoken</name>
     <message>
         <source>Card %1 of row %2, face down</source>
-        <translation>%2. sor, %1. kártya, lefordítva</translation>
+        <translation>%2. sor, %1. kártya, képpel lefelé</translation>
     </message>
     <message>
         <source>%1, %2</source>
@@ -175,7 +175,7 @@ lépni a játékból?</translation>
     </message>
     <message>
         <source>Cannot play the sound (error %1: %2)</source>
-        <translation>A hangot nem lehet lejátszani (%1. hiba: %2)</translation>
+        <translation>A hangot nem lehet lejátszani (hibakód: %1 – %2)</translation>
     </message>
 </context>
 <context>
@@ -203,6 +203,10 @@ lépni a játékból?</translation>
     <message>
         <source>High scores</source>
         <translation>Legjobb eredmények</translation>
+    </message>
+    <message>
+        <source>Voice on/off</source>
+        <translation>Beszéd be/ki</translation>
     </message>
 </context>
 <context>
@@ -305,7 +309,7 @@ szeretnél kezdeni?</translation>
     </message>
     <message>
         <source>Resume</source>
-        <translation>Folytatás</translation>
+        <translation>Tovább</translation>
     </message>
     <message>
         <source>New game</source>

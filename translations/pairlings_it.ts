@@ -26,7 +26,7 @@
     </message>
     <message>
         <source>High scores</source>
-        <translation>Punteggi migliori</translation>
+        <translation>Classifica</translation>
     </message>
     <message>
         <source>New high score</source>
@@ -204,7 +204,11 @@ uscire dal gioco?</translation>
     </message>
     <message>
         <source>High scores</source>
-        <translation>Punteggi migliori</translation>
+        <translation>Classifica</translation>
+    </message>
+    <message>
+        <source>Voice on/off</source>
+        <translation>Voce sì/no</translation>
     </message>
 </context>
 <context>
@@ -212,8 +216,8 @@ uscire dal gioco?</translation>
     <message>
         <source>The game is PAUSED.
 Click &quot;RESUME&quot; to continue playing!</source>
-        <translation>Il gioco è in PAUSA.
-Clicca «CONTINUA» e gioca ancora!</translation>
+        <translation>Il gioco è in PAUSA. Clicca su
+«CONTINUA» per continuare a giocare!</translation>
     </message>
     <message>
         <source>Resume</source>
@@ -224,7 +228,7 @@ Clicca «CONTINUA» e gioca ancora!</translation>
     <name>ui::TForm3</name>
     <message>
         <source>High Scores</source>
-        <translation>Punteggi migliori</translation>
+        <translation>Classifica</translation>
     </message>
     <message>
         <source>Continue playing</source>
@@ -271,7 +275,7 @@ Il tuo punteggio totale è:</translation>
     </message>
     <message>
         <source>Play again</source>
-        <translation>Ancora</translation>
+        <translation>Gioca ancora</translation>
     </message>
     <message>
         <source>Quit</source>
@@ -282,7 +286,7 @@ Il tuo punteggio totale è:</translation>
     <name>ui::TForm7</name>
     <message>
         <source>Pairlings is a memory card game for children aged four and up, with a friendly animal on every card. Click the cards to turn them over, two at a time, and find the pairs that match. The main goal is to find the legendary unicorn as fast as you can: the sooner it turns up, the more bonus points it brings. The high-score table lets young players rate themselves and try to beat their best. Every animal&apos;s name begins with a different letter, so the game also helps children learn the alphabet while they play. With its child-friendly interface and graphics it suits pre-school children and first-year pupils alike. Have fun!</source>
-        <translation>Pairlings è un gioco di memoria per bambini dai quattro anni in su, con un simpatico animale su ogni carta. Clicca sulle carte per girarle, due alla volta, e trova le coppie uguali. Lo scopo più importante è trovare l&apos;unicorno magico il più presto possibile: prima salta fuori, più punti bonus ti regala. La tabella dei punteggi migliori fa vedere ai piccoli giocatori quanto sono bravi e li invita a battere il loro record. Il nome di ogni animale comincia con una lettera diversa, così giocando i bambini imparano anche l&apos;alfabeto. Con le sue immagini e i suoi pulsanti pensati per i bambini, va benissimo sia alla scuola dell&apos;infanzia sia in prima elementare. Buon divertimento!</translation>
+        <translation>Pairlings è un gioco di memoria per bambini dai quattro anni in su, con un simpatico animale su ogni carta. Clicca sulle carte per girarle, due alla volta, e trova le coppie uguali. Lo scopo più importante è trovare l&apos;unicorno magico il più presto possibile: prima salta fuori, più punti bonus ti regala. La classifica fa vedere ai piccoli giocatori quanto sono bravi e li invita a battere il loro record. Il nome di ogni animale comincia con una lettera diversa, così giocando i bambini imparano anche l&apos;alfabeto. Con le sue immagini e i suoi pulsanti pensati per i bambini, è perfetto sia per la scuola dell&apos;infanzia sia per la prima elementare. Buon divertimento!</translation>
     </message>
     <message>
         <source>Little Ashford, England</source>

@@ -1,6 +1,7 @@
 #include "assets/tools/cataloguefile.h"
 
 #include <fstream>
+#include <tuple>
 #include <set>
 #include <sstream>
 
@@ -40,6 +41,15 @@ std::vector<Line> readLines(const std::string &path)
             lines.push_back(std::move(line));
     }
     return lines;
+}
+
+// "Känguru | [[k'ENgu:Ru:]]": the painted name, and what the speech engine says for it.
+std::pair<std::string, std::string> nameAndSay(const std::string &text)
+{
+    const std::size_t bar = text.find(" | ");
+    if (bar == std::string::npos)
+        return {text, ""};
+    return {text.substr(0, bar), text.substr(bar + 3)};
 }
 
 [[noreturn]] void fail(const std::string &path, const Line &line, const std::string &message)
@@ -91,6 +101,24 @@ void checkNumbered(const std::string &path, const Line &line, std::map<std::stri
         fail(path, line, "a card face needs a name for the code: '" + name + "'");
 }
 
+// "say voice NAME", "say letter LETTER TEXT" or "say link WORDS"; false for any other line.
+bool readSpeech(const std::string &path, const Line &line, Speech &speech)
+{
+    const std::vector<std::string> &f = line.fields;
+    if (f[0] != "say")
+        return false;
+    if (f.size() == 3 && f[1] == "voice")
+        speech.voice = f[2];
+    else if (f.size() >= 4 && f[1] == "letter")
+        speech.letters[f[2]] = line.from(3);
+    else if (f.size() >= 3 && f[1] == "link")
+        speech.link = line.from(2);
+    else
+        fail(path, line,
+             "a speech line is 'say voice NAME', 'say letter LETTER TEXT' or 'say link WORDS'");
+    return true;
+}
+
 } // namespace
 
 Catalogue readCatalogue(const std::string &path)
@@ -101,6 +129,7 @@ Catalogue readCatalogue(const std::string &path)
         const std::vector<std::string> &f = line.fields;
         if (f[0] == "alphabet") {
             catalogue.alphabet.assign(f.begin() + 1, f.end());
+        } else if (readSpeech(path, line, catalogue.speech)) {
         } else if (f[0] == "hangok") {
             if (f.size() != 5 || f[2] != "wave")
                 fail(path, line, "a sound is 'hangok index wave recipe name'");
@@ -119,7 +148,10 @@ Catalogue readCatalogue(const std::string &path)
                       f[5],
                       f[6],
                       f[7],
-                      line.from(8)};
+                      line.from(8),
+                      {}};
+            if (p.list == "kepek")
+                std::tie(p.name, p.say) = nameAndSay(p.name);
             checkNumbered(path, line, counts, p.list, p.index, p.name);
             catalogue.pictures.push_back(std::move(p));
         }
@@ -138,24 +170,25 @@ Deck readDeck(const std::string &path)
         const std::vector<std::string> &f = line.fields;
         if (f[0] == "alphabet") {
             deck.alphabet.assign(f.begin() + 1, f.end());
+        } else if (readSpeech(path, line, deck.speech)) {
         } else if (f[0] == "caption" && f.size() >= 3) {
             deck.captions[f[1]] = line.from(2);
         } else if (f[0] == "kepek" && f.size() >= 4) {
             const int index = number(path, line, f[1]);
             if (index != int(deck.faces.size()))
                 fail(path, line, "face " + f[1] + " out of turn; faces are numbered from 0");
-            const std::string name = line.from(3);
+            const auto [name, say] = nameAndSay(line.from(3));
             const std::size_t initial = initialLength(name, deck.alphabet);
             if (initial == 0)
                 fail(path, line,
                      "'" + name +
                          "' begins with no letter of the alphabet line "
                          "above it");
-            deck.faces.push_back({index, f[2], name, initial});
+            deck.faces.push_back({index, f[2], name, initial, say});
         } else {
             fail(path, line,
-                 "a deck line is 'alphabet letters...', 'caption key text' or "
-                 "'kepek index picture name'");
+                 "a deck line is 'alphabet letters...', 'caption key text', "
+                 "'kepek index picture name [| pronunciation]' or 'say ...'");
         }
     }
     return deck;
@@ -163,11 +196,11 @@ Deck readDeck(const std::string &path)
 
 Deck englishDeck(const Catalogue &catalogue)
 {
-    Deck deck{"en", catalogue.alphabet, {}, {}};
+    Deck deck{"en", catalogue.alphabet, {}, {}, catalogue.speech};
     for (const Picture &p : catalogue.pictures)
         if (p.list == "kepek")
             deck.faces.push_back({int(deck.faces.size()), p.source, p.name,
-                                  initialLength(p.name, catalogue.alphabet)});
+                                  initialLength(p.name, catalogue.alphabet), p.say});
     return deck;
 }
 

@@ -15,11 +15,23 @@ struct Error : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// "list index width height key behind kind source [name]"
+// "list index width height key behind kind source [name [| pronunciation]]"
 struct Picture {
     std::string list, index;
     int width = 0, height = 0;
     std::string key, behind, kind, source, name;
+    // What the speech engine is given for a card's name where it reads the written one wrong:
+    // a respelling, or its phonemes in [[...]]. Empty: the name as written.
+    std::string say;
+};
+
+// How a deck is spoken: the engine's voice, what it is given for letters it would read wrong,
+// and the words a teacher of the language puts between a letter and its animal ("F wie Fuchs");
+// none makes a pause of it ("F ... Fox").
+struct Speech {
+    std::string voice;
+    std::map<std::string, std::string> letters;
+    std::string link;
 };
 
 // "hangok index wave recipe name"
@@ -32,6 +44,7 @@ struct Catalogue {
     std::vector<Sound> sounds;
     // The letters the English card names begin with, in the alphabet's order.
     std::vector<std::string> alphabet;
+    Speech speech;
 };
 
 // One card face of a deck: its picture and the name painted on it, whose first `initial` bytes
@@ -41,6 +54,8 @@ struct Face {
     int index = 0;
     std::string source, name;
     std::size_t initial = 0;
+    // What the speech engine is given for the name; empty: the name as written.
+    std::string say;
 };
 
 // A language's deck: its alphabet, its 25 faces in order (the unicorn first) and the texts the
@@ -50,6 +65,7 @@ struct Deck {
     std::vector<std::string> alphabet;
     std::vector<Face> faces;
     std::map<std::string, std::string> captions;
+    Speech speech;
 };
 
 Catalogue readCatalogue(const std::string &path);

@@ -86,10 +86,12 @@ void TestCatalogue::lists_data()
                                 << int(rgb(255, 0, 255));
     QTest::newRow("card backs") << "hatlapok" << 3 << 0 << 2 << QSize(74, 86)
                                 << int(rgb(255, 0, 255));
-    QTest::newRow("window discs") << "gombok" << 18 << 0 << 3 << QSize(20, 20)
+    QTest::newRow("window discs") << "gombok" << 22 << 0 << 3 << QSize(20, 20)
                                   << int(rgb(154, 110, 30));
     QTest::newRow("round buttons")
-        << "gombok" << 18 << 4 << 17 << QSize(40, 40) << int(rgb(255, 0, 255));
+        << "gombok" << 22 << 4 << 17 << QSize(40, 40) << int(rgb(255, 0, 255));
+    QTest::newRow("voice discs") << "gombok" << 22 << 18 << 21 << QSize(20, 20)
+                                 << int(rgb(154, 110, 30));
     QTest::newRow("digits") << "szamjegyek" << 10 << 0 << 9 << QSize(16, 20) << -1;
 }
 
@@ -272,7 +274,7 @@ void TestCatalogue::largerRenditions_data()
     QTest::addColumn<int>("count");
     QTest::newRow("card faces") << "kepek" << 25;
     QTest::newRow("card backs") << "hatlapok" << 3;
-    QTest::newRow("buttons") << "gombok" << 18;
+    QTest::newRow("buttons") << "gombok" << 22;
     QTest::newRow("digits") << "szamjegyek" << 10;
     QTest::newRow("skins") << "skins" << 8;
 }

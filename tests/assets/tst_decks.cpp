@@ -2,6 +2,7 @@
 // alphabet in order, every name is painted inside its card with its initial red, and a
 // language's skins differ from the English ones in their texts alone.
 #include "assets/catalogue.h"
+#include "assets/tools/cataloguefile.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -79,6 +80,8 @@ private slots:
     void facesAreTheLanguages();
     void skinsDifferInTheirTextsAlone_data();
     void skinsDifferInTheirTextsAlone();
+    void captionsKeepTheirFullSize_data() { addLanguageRows(); }
+    void captionsKeepTheirFullSize();
 };
 
 // Twenty-five different initials, every one a letter of the language's alphabet; the faces after
@@ -254,6 +257,46 @@ void TestDecks::skinsDifferInTheirTextsAlone()
     const assets::Catalogue catalogue(language);
     QCOMPARE(catalogue.skin(form).pixmap(scale).toImage().convertToFormat(QImage::Format_RGB32),
              own.convertToFormat(QImage::Format_RGB32));
+}
+
+// The side panel's captions fit their room (the counter well under them, 80 pixels) at their
+// full size, measured as the skin draws them: bold, capitals 12.5 pixels high and every other
+// letter a small capital of 9.5. A caption that does not fit is drawn smaller, and below its full
+// size a child cannot read it.
+void TestDecks::captionsKeepTheirFullSize()
+{
+    QFETCH(QString, language);
+    if (language == QLatin1String("en"))
+        QSKIP("the English captions are the skin's own drawing");
+    const cataloguefile::Deck deck =
+        cataloguefile::readDeck(PAIRLINGS_DECKS_DIR "/" + language.toStdString() + ".txt");
+    auto font = [](double pixels) {
+        QFont f(QStringLiteral("Liberation Sans"));
+        f.setBold(true);
+        f.setPointSizeF(pixels * 0.75);
+        return f;
+    };
+    QStringList lines = QString::fromStdString(deck.captions.at("bonus")).split(u'|');
+    lines << QString::fromStdString(deck.captions.at("total"));
+    for (const QString &line : lines) {
+        double width = 0;
+        QString run;
+        bool capitals = false;
+        auto flush = [&] {
+            width += QFontMetricsF(font(capitals ? 12.5 : 9.5)).horizontalAdvance(run.toUpper());
+            run.clear();
+        };
+        for (const QChar c : line) {
+            if (!run.isEmpty() && c.isUpper() != capitals)
+                flush();
+            capitals = c.isUpper();
+            run += c;
+        }
+        flush();
+        QVERIFY2(width <= 80, qPrintable(QStringLiteral("\"%1\" needs %2 of 80 pixels")
+                                             .arg(line)
+                                             .arg(width)));
+    }
 }
 
 QTEST_MAIN(TestDecks)

@@ -58,10 +58,8 @@ changes=${deb%.deb}.changes
 echo "built $(basename "$deb")"
 
 echo "lintian"
-HOME=$work/home lintian --tag-display-limit 0 --fail-on error,warning "$changes" 2>&1 \
-    | grep -v '^running with root privileges' || true
-HOME=$work/home lintian --tag-display-limit 0 --fail-on error,warning "$changes" >/dev/null 2>&1 \
-    || fail "lintian reports errors or warnings"
+HOME=$work/home "$source/scripts/lib/lintian-check" "$changes" "$source/debian/control" \
+    || fail "lintian has something to say"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "section $(field Section)"

@@ -310,9 +310,12 @@ def check_tree(game):
     check(len(labels) == 2 and labels[0] == "Total score 0" and labels[1].startswith("Unicorn bonus "),
           "the counters read %s" % labels)
     # The sound switch is a check box, whose checked state a screen reader reads.
-    switch = roles.get("check box", [])
-    check(len(switch) == 1 and switch[0][0] == "Sound on/off" and "checked" in switch[0][1],
-          "the sound switch is %s" % switch)
+    switch = [(n, st) for n, st in roles.get("check box", []) if n == "Sound on/off"]
+    check(len(switch) == 1 and "checked" in switch[0][1], "the sound switch is %s" % switch)
+    # A screen reader speaks the cards itself: with nothing stored, the voice is off, and its
+    # switch reads as one.
+    voice = [s for n, s in roles.get("check box", []) if n == "Voice on/off"]
+    check(len(voice) == 1 and "checked" not in voice[0], "the voice switch is %s" % voice)
     # The announcements: a status bar holding nameless notifications, each with one label.
     bars = [c for c in game.frame if c.getRoleName() == "status bar"]
     check(len(bars) == 1 and bars[0].childCount >= 2, "one status bar with the notifications")
@@ -320,7 +323,7 @@ def check_tree(game):
         check(note.getRoleName() == "notification" and not note.name and note.childCount == 1 and
               note[0].getRoleName() == "label", "a notification is %s %r with %d children" %
               (note.getRoleName(), note.name, note.childCount))
-    check(len(lines) == 48 + 8 + 2 + 1, "%d elements in the main window" % len(lines))
+    check(len(lines) == 48 + 9 + 2 + 1, "%d elements in the main window" % len(lines))
     card1 = [s for n, s in roles["push button"] if n == "Card 1 of row 1, face down"][0]
     check("focused" in card1, "the board has the keyboard from the start: " + card1)
 

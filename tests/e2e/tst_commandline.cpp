@@ -1,63 +1,49 @@
 // The program's command line, run as a user runs it: answers that need no display, and a clear
 // one-line refusal, with exit status 1 and never a signal, when no platform can be opened.
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cstring>
 #include <memory>
 #include <thread>
 
 namespace {
 
-// A display number no X server answers on, in this moment.
-QString freeXDisplay()
-{
-    for (int n = 400;; ++n) {
-        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
-            !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            return QStringLiteral(":%1").arg(n);
-    }
-}
-
-// Something that listens where an X server would, and hangs up on every client at once: a server
-// that is resetting (a bare X server whose last client just left) looks like this to a client.
-class HangingUpDisplay {
+// An X display over TCP on this machine at a port the system hands out, so that no other test or
+// program can stand there: one that nobody answers on (the port is held, but nothing listens),
+// or one that hangs up on every client at once, as a server that is resetting (a bare X server
+// whose last client just left) looks to a client.
+class TcpDisplay {
 public:
-    explicit HangingUpDisplay(const QString &display)
-        : m_path(QStringLiteral("/tmp/.X11-unix/X") + display.mid(1))
+    enum Kind { Silent, HangingUp };
+    explicit TcpDisplay(Kind kind)
     {
-        // A machine that never ran an X server (a package build's chroot) has no socket folder;
-        // it is made as the X server would make it, open to all.
-        const QString folder = QStringLiteral("/tmp/.X11-unix");
-        if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
-            ::chmod(QFile::encodeName(folder).constData(), 01777);
-        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray path = QFile::encodeName(m_path);
-        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-        m_listening =
-            m_fd >= 0 &&
-            ::bind(m_fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
-            ::listen(m_fd, 8) == 0;
-        if (m_listening)
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<const sockaddr *>(&address), length) != 0 ||
+            ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        // Display N is port 6000 + N; the ports the system hands out lie far above 6000.
+        const int port = ntohs(address.sin_port);
+        if (port <= 6000 || (kind == HangingUp && ::listen(m_fd, 8) != 0))
+            return;
+        m_display = QStringLiteral("127.0.0.1:%1").arg(port - 6000);
+        if (kind == HangingUp)
             m_thread = std::thread([this] {
                 for (int client; (client = ::accept(m_fd, nullptr, nullptr)) >= 0;)
                     ::close(client);
             });
     }
-    ~HangingUpDisplay()
+    ~TcpDisplay()
     {
         if (m_fd >= 0)
             ::shutdown(m_fd, SHUT_RDWR);
@@ -65,15 +51,13 @@ public:
             m_thread.join();
         if (m_fd >= 0)
             ::close(m_fd);
-        if (m_listening)
-            QFile::remove(m_path);
     }
-    bool isListening() const { return m_listening; }
+    // Empty when the socket could not be set up.
+    QString display() const { return m_display; }
 
 private:
-    QString m_path;
     int m_fd = -1;
-    bool m_listening = false;
+    QString m_display;
     std::thread m_thread;
 };
 
@@ -98,6 +82,37 @@ void platformRows(const QStringList &noDisplay, const QString &x)
     QTest::newRow("an X display that hangs up on Qt's own connection")
         << QStringList{} << (QStringList{QStringLiteral("DISPLAY=") + x} + noDisplay.mid(1)) << 1
         << QString() << QStringLiteral("pairlings: cannot open the X display %1\n").arg(x) << true;
+    for (const char *empty : {"-platform=", "--platform="}) {
+        QTest::addRow("%s with an empty name", empty)
+            << QStringList{QString::fromLatin1(empty)} << noDisplay << 1 << QString()
+            << QStringLiteral("pairlings: Empty platform name after '-platform'\\.\n") << false;
+    }
+    QTest::newRow("-platform '' before a display that works")
+        << QStringList{QStringLiteral("-platform"), QString()}
+        << QStringList{QStringLiteral("DISPLAY"), QStringLiteral("QT_QPA_PLATFORM=offscreen")} << 1
+        << QString() << QStringLiteral("pairlings: Empty platform name after '-platform'\\.\n")
+        << false;
+}
+
+// Scales Qt takes from QT_SCALE_FACTOR but no screen can hold the window at: refused before any
+// window, on a platform that needs no display, where they would crash the game while it draws.
+void scaleRows(const QStringList &noDisplay)
+{
+    const std::pair<const char *, const char *> scales[] = {{"100", "100"}, {"50", "50"},
+                                                            {"0", "0"},     {"-1", "-1"},
+                                                            {"nan", "nan"}, {"1e30", "1e\\+30"}};
+    for (const auto &[factor, shown] : scales) {
+        QTest::addRow("QT_SCALE_FACTOR=%s", factor)
+            << QStringList{}
+            << (noDisplay +
+                QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen"),
+                            QStringLiteral("QT_SCALE_FACTOR=") + QString::fromLatin1(factor)})
+            << 1 << QString()
+            << QStringLiteral("pairlings: the screen cannot hold the window at a scale of %1 "
+                              "\\(QT_SCALE_FACTOR=%2\\)\n")
+                   .arg(QString::fromLatin1(shown), QString::fromLatin1(factor))
+            << false;
+    }
 }
 
 } // namespace
@@ -123,7 +138,9 @@ void TestCommandLine::answers_data()
     const QString version = QStringLiteral("pairlings " PAIRLINGS_VERSION "\n");
     const QString help = QStringLiteral("Usage: pairlings \\[options\\]\n.*-h, --help.*"
                                         "-v, --version.*");
-    const QString x = freeXDisplay();
+    // Where a row names {x}, the test puts a display of its own: one nobody answers on, or one
+    // that hangs up.
+    const QString x = QStringLiteral("{x}");
 
     QTest::newRow("--version without a display")
         << QStringList{QStringLiteral("--version")} << noDisplay << 0
@@ -169,6 +186,7 @@ void TestCommandLine::answers_data()
         << 1 << QString()
         << QStringLiteral("pairlings: cannot open the Wayland display wayland-9\n") << false;
     platformRows(noDisplay, x);
+    scaleRows(noDisplay);
 }
 
 void TestCommandLine::answers()
@@ -180,11 +198,14 @@ void TestCommandLine::answers()
     QFETCH(QString, err);
     QFETCH(bool, hangingUp);
 
-    std::unique_ptr<HangingUpDisplay> display;
-    if (hangingUp) {
-        const QString number = env.constFirst().section(QLatin1Char('='), 1);
-        display = std::make_unique<HangingUpDisplay>(number);
-        QVERIFY(display->isListening());
+    std::unique_ptr<TcpDisplay> display;
+    if ((args + env).join(QString()).contains(QStringLiteral("{x}"))) {
+        display =
+            std::make_unique<TcpDisplay>(hangingUp ? TcpDisplay::HangingUp : TcpDisplay::Silent);
+        QVERIFY(!display->display().isEmpty());
+        args.replaceInStrings(QStringLiteral("{x}"), display->display());
+        env.replaceInStrings(QStringLiteral("{x}"), display->display());
+        err.replace(QStringLiteral("{x}"), QRegularExpression::escape(display->display()));
     }
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -170,7 +170,7 @@ void TestLanguages::windowsSpeakTheDesktopsLanguage_data()
         << QStringList{"LC_ALL=es_ES.UTF-8", "LANG=de_DE.UTF-8"} << "es"
         << "Mejores puntuaciones" << "Acerca del juego...";
     QTest::newRow("it by LC_MESSAGES")
-        << QStringList{"LC_MESSAGES=it_IT.UTF-8", "LANG=C"} << "it" << "Punteggi migliori"
+        << QStringList{"LC_MESSAGES=it_IT.UTF-8", "LANG=C"} << "it" << "Classifica"
         << "Informazioni...";
     QTest::newRow("hu first of LANGUAGE")
         << QStringList{"LANGUAGE=pt:hu:de", "LANG=en_US.UTF-8"} << "hu" << "Legjobb eredmények"

@@ -258,7 +258,7 @@ void TestDealing::lockingStopsClicks()
         QVERIFY(board.card(i).Clickable);
     world.click(5);
     QVERIFY(board.card(5).FaceUp);
-    QCOMPARE(world.sound.played, QList<int>{assets::hangok::Turn});
+    QCOMPARE(world.sound.played, QList<int>{game::places::hangok::Turn});
 }
 
 QTEST_GUILESS_MAIN(TestDealing)

@@ -1,7 +1,6 @@
 // The rules in virtual time: turns and pair judging, the counters, the course of a game and the
 // one-second timer's rules, played through the real game object with scripted dialogs.
 #include "game/settings.h"
-#include "store/regini.h"
 #include "tests/support/virtualworld.h"
 
 #include <QSignalSpy>
@@ -27,7 +26,10 @@ private slots:
     void pauseDuringAWaitKeepsTheCardsUp();
     void refusedSoundLeavesTheBoardPlayable();
     void soundSwitchSilencesAndIsStored();
-    void soundSwitchOverAHandEditedStore();
+    void soundSwitchTellsTheStoresNoticeOnce();
+    void voiceSaysEachTurnAndEachPair();
+    void voiceSwitch_data();
+    void voiceSwitch();
     void wholeGameQualifiesAndIsSaved();
     void wholeGameNotQualifyingEndsInGameWon_data();
     void wholeGameNotQualifyingEndsInGameWon();
@@ -55,8 +57,8 @@ void TestGame::startUpState()
     QCOMPARE(w.game.newTag(), 1);
     QVERIFY(w.game.SoundOn());
     QVERIFY(w.timer.isOn());
-    QCOMPARE(w.timer.switchedOn, 0);      // already on from the window's creation
-    QVERIFY(!QFile::exists(w.iniFile())); // reading creates nothing
+    QCOMPARE(w.timer.switchedOn, 0); // already on from the window's creation
+    QVERIFY(w.store.isEmpty());      // reading creates nothing
     QCOMPARE(w.game.HighScoreList().records().size(), 10);
     QCOMPARE(w.game.HighScoreList().lowestScore(), 40);
 }
@@ -277,7 +279,7 @@ void TestGame::soundSwitchSilencesAndIsStored()
     QSignalSpy shown(&w.game, &game::Game::soundSwitchShown);
     w.game.Image3Click();
     QCOMPARE(shown.takeFirst().at(0).toBool(), false);
-    store::RegIni ini(w.iniFile());
+    const game::SettingsStore &ini = w.store;
     QCOMPARE(ini.ReadText(game::SettingsKey, QStringLiteral("Sound"), QStringLiteral("?")),
              QStringLiteral("0"));
     w.click(1);
@@ -289,37 +291,113 @@ void TestGame::soundSwitchSilencesAndIsStored()
     QVERIFY(w.timer.isOn()); // the switch leaves the countdown alone
 
     VirtualWorld next;
-    {
-        store::RegIni(next.iniFile()).WriteFlag(game::SettingsKey, QStringLiteral("Sound"), false);
-    }
+    next.store.WriteFlag(game::SettingsKey, QStringLiteral("Sound"), false);
     QSignalSpy nextShown(&next.game, &game::Game::soundSwitchShown);
     next.game.InitGame();
     QVERIFY(!next.game.SoundOn());
     QCOMPARE(nextShown.takeFirst().at(0).toBool(), false);
 }
 
-void TestGame::soundSwitchOverAHandEditedStore()
+// A store that could not keep what it held (a hand edit it cannot read back) keeps a copy and
+// says where after the write: the player reads that once, as a notice and not as an error.
+void TestGame::soundSwitchTellsTheStoresNoticeOnce()
 {
     VirtualWorld w;
-    {
-        QFile f(w.iniFile());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("# our family's scores\n[HighScores]\nnev1=Zoe\npont1=990\n");
-    }
+    w.store.WriteText(game::HighScoreKey, QStringLiteral("nev1"), QStringLiteral("Zoe"));
+    w.store.WriteNumber(game::HighScoreKey, QStringLiteral("pont1"), 990);
+    const QString kept = QStringLiteral("the file as it was is kept in Pairlings-as-found-1.ini");
+    w.store.setNoticeAtNextWrite(kept);
     w.game.InitGame();
     QVERIFY(w.errors.messages.isEmpty());
     w.game.Image3Click();
     w.game.Image3Click();
-    // Stored, and the player hears once where the file as it was is kept.
-    store::RegIni ini(w.iniFile());
-    QCOMPARE(ini.ReadText(game::SettingsKey, QStringLiteral("Sound"), QStringLiteral("?")),
+    QCOMPARE(w.store.ReadText(game::SettingsKey, QStringLiteral("Sound"), QStringLiteral("?")),
              QStringLiteral("1"));
-    QCOMPARE(ini.ReadText(game::HighScoreKey, QStringLiteral("nev1"), QString()),
+    QCOMPARE(w.store.ReadText(game::HighScoreKey, QStringLiteral("nev1"), QString()),
              QStringLiteral("Zoe"));
+    QCOMPARE(w.game.HighScoreList().records().first(), (game::TRekord{QStringLiteral("Zoe"), 990}));
     QVERIFY(w.errors.messages.isEmpty());
-    QCOMPARE(w.errors.notices.size(), 1);
-    QVERIFY2(w.errors.notices.first().contains(QStringLiteral("Pairlings-as-found-")),
-             qPrintable(w.errors.notices.first()));
+    QCOMPARE(w.errors.notices, QStringList{kept});
+}
+
+// The voice is asked for each card's name as it turns up, after its click, and for a pair's
+// letter and name once the pair sound plays (the unicorn's pair: its name alone); a mismatch
+// asks for nothing more, and with the sound off nothing is said.
+void TestGame::voiceSaysEachTurnAndEachPair()
+{
+    VirtualWorld w;
+    w.game.InitGame();
+    using Said = QList<QVariantList>;
+    Said said;
+    connect(&w.game, &game::Game::nameSaid, this, [&](qint32 pair, bool withLetter) {
+        said.append({pair, withLetter, w.sound.played.size()});
+    });
+    const auto [a, b] = w.mismatch();
+    const qint32 tagA = w.game.board().card(a).Tag(), tagB = w.game.board().card(b).Tag();
+    w.click(a);
+    w.click(b);
+    QCOMPARE(said, (Said{{tagA, false, 1}, {tagB, false, 2}}));
+
+    said.clear();
+    const auto pairs = w.pairs();
+    const qint32 animal = pairs.lastKey();
+    w.click(pairs.value(animal)[0]);
+    w.click(pairs.value(animal)[1]);
+    // Counted in sounds played: each name follows its card's click, the pair's the pair sound.
+    QCOMPARE(said, (Said{{animal, false, 3}, {animal, false, 4}, {animal, true, 5}}));
+
+    said.clear();
+    w.click(pairs.value(0)[0]);
+    w.click(pairs.value(0)[1]);
+    QCOMPARE(said, (Said{{0, false, 6}, {0, false, 7}, {0, false, 8}}));
+
+    said.clear();
+    w.game.Image3Click();
+    const auto left = w.pairs();
+    w.click(left.first()[0]);
+    QVERIFY(said.isEmpty());
+}
+
+void TestGame::voiceSwitch_data()
+{
+    QTest::addColumn<QString>("stored"); // empty: nothing stored
+    QTest::addColumn<bool>("screenReader");
+    QTest::addColumn<bool>("on");
+    QTest::newRow("first run") << QString() << false << true;
+    QTest::newRow("first run with a screen reader") << QString() << true << false;
+    QTest::newRow("turned on with a screen reader") << QStringLiteral("1") << true << true;
+    QTest::newRow("turned off") << QStringLiteral("0") << false << false;
+}
+
+// Nothing stored: on, unless a screen reader speaks the cards already. A click turns it the
+// other way, at once, and stores the choice under its own name, leaving the sound's alone.
+void TestGame::voiceSwitch()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, screenReader);
+    QFETCH(bool, on);
+    VirtualWorld w;
+    w.screenReader = screenReader;
+    if (!stored.isEmpty())
+        w.store.WriteText(game::SettingsKey, QStringLiteral("Voice"), stored);
+    QSignalSpy shown(&w.game, &game::Game::voiceSwitchShown);
+    QSignalSpy said(&w.game, &game::Game::nameSaid);
+    w.game.InitGame();
+    QCOMPARE(shown.takeFirst().at(0).toBool(), on);
+    QCOMPARE(w.game.VoiceOn(), on);
+    w.click(1);
+    QCOMPARE(said.size(), on ? 1 : 0);
+
+    w.game.voiceClick();
+    QCOMPARE(shown.takeFirst().at(0).toBool(), !on);
+    QCOMPARE(w.store.ReadText(game::SettingsKey, QStringLiteral("Voice"), QStringLiteral("?")),
+             on ? QStringLiteral("0") : QStringLiteral("1"));
+    QCOMPARE(w.store.ReadText(game::SettingsKey, QStringLiteral("Sound"), QStringLiteral("?")),
+             QStringLiteral("?"));
+    // A screen reader that comes or goes later changes nothing the parent chose.
+    w.screenReader = !screenReader;
+    w.game.screenReaderChanged();
+    QCOMPARE(shown.takeFirst().at(0).toBool(), !on);
 }
 
 void TestGame::wholeGameQualifiesAndIsSaved()
@@ -337,7 +415,7 @@ void TestGame::wholeGameQualifiesAndIsSaved()
     const qint32 score = w.dialogs.scoreShown;
     QVERIFY(score >= 230);
     QCOMPARE(w.sound.played.last(), 3);
-    store::RegIni ini(w.iniFile());
+    const game::SettingsStore &ini = w.store;
     QCOMPARE(ini.ReadText(game::SettingsKey, QStringLiteral("Lastuser"), {}),
              QStringLiteral("  Mia & Leo "));
     bool found = false;
@@ -371,12 +449,9 @@ void TestGame::wholeGameNotQualifyingEndsInGameWon()
 {
     QFETCH(DialogResult, answer);
     VirtualWorld w;
-    {
-        // A table whose lowest score no game of 23 pairs without bonus can reach.
-        store::RegIni ini(w.iniFile());
-        for (int n = 1; n <= 10; ++n)
-            ini.WriteNumber(game::HighScoreKey, QStringLiteral("pont%1").arg(n), 900);
-    }
+    // A table whose lowest score no game of 23 pairs without bonus can reach.
+    for (int n = 1; n <= 10; ++n)
+        w.store.WriteNumber(game::HighScoreKey, QStringLiteral("pont%1").arg(n), 900);
     w.game.InitGame();
     w.game.counters().SetBonus(0);
     w.dialogs.results[QStringLiteral("gamewon")] = {answer};
@@ -414,7 +489,7 @@ void TestGame::nameEntryCancelledStillShowsTheTable()
     const auto before = w.game.HighScoreList().records();
     w.playPerfectly();
     QCOMPARE(w.game.HighScoreList().records(), before);
-    QVERIFY(!QFile::exists(w.iniFile()));
+    QVERIFY(w.store.isEmpty());
     QCOMPARE(w.sound.played.last(), 3);
     QCOMPARE(w.dialogs.shown.last(), QStringLiteral("highscores"));
     // The table closed without its button: the countdown stays at 300 until something starts it.
@@ -503,13 +578,8 @@ void TestGame::timerTable()
 void TestGame::storeErrorAtTheEndKeepsTheRecord()
 {
     VirtualWorld w;
-    // The settings file's folder is a plain file: nothing can be written there.
-    const QString dirAsFile = w.dir.filePath(QStringLiteral("blocked"));
-    {
-        QFile f(dirAsFile);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-    }
-    w.setIniFile(dirAsFile + QStringLiteral("/Pairlings.ini"));
+    // Nothing can be written (the settings file's folder is a plain file, say).
+    w.store.setWritesFail(true);
     w.game.InitGame();
     w.dialogs.typeName = true;
     w.dialogs.nameToType = QStringLiteral("Zoe");
@@ -529,11 +599,11 @@ void TestGame::storeErrorAtTheEndKeepsTheRecord()
     QCOMPARE(w.dialogs.shown.last(), QStringLiteral("newgame"));
 
     // The next save that works stores it too.
-    QVERIFY(QFile::remove(dirAsFile));
+    w.store.setWritesFail(false);
     w.dialogs.nameToType = QStringLiteral("Ann");
     w.playPerfectly();
     QCOMPARE(w.errors.messages.size(), 1);
-    const store::RegIni ini(w.iniFile());
+    const game::SettingsStore &ini = w.store;
     QStringList stored;
     for (int rank = 1; rank <= 10; ++rank)
         stored << ini.ReadText(game::HighScoreKey, QStringLiteral("nev%1").arg(rank), {});
@@ -544,12 +614,12 @@ void TestGame::storeErrorAtTheEndKeepsTheRecord()
 void TestGame::unreadableValuesAtStartUpStillDealTheBoard()
 {
     VirtualWorld w;
-    {
-        QFile f(w.iniFile());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[HighScores]\npont1=@ByteArray(x)\nnev1=Zoe\npont2=390\n"
-                "[Settings]\nSound=@Point(1 2)\n");
-    }
+    // Values of other types than text: what "pont1=@ByteArray(x)" or "Sound=@Point(1 2)" read as
+    // from the settings file.
+    w.store.putNotText(game::HighScoreKey, QStringLiteral("pont1"));
+    w.store.WriteText(game::HighScoreKey, QStringLiteral("nev1"), QStringLiteral("Zoe"));
+    w.store.WriteNumber(game::HighScoreKey, QStringLiteral("pont2"), 390);
+    w.store.putNotText(game::SettingsKey, QStringLiteral("Sound"));
     w.game.InitGame();
     QCOMPARE(w.errors.messages.size(), 1); // reported once
     QVERIFY(w.errors.messages.first().contains(QStringLiteral("pont1")));

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 
 using game::PlatformError;
@@ -472,7 +473,10 @@ private:
 QString checkStartUp(const QByteArray &contents, const QList<Value> &values)
 {
     testing::VirtualWorld world;
-    if (!writeFile(world.iniFile(), contents))
+    const QTemporaryDir dir;
+    const QString iniFile = dir.filePath(QStringLiteral("Pairlings.ini"));
+    world.openStore = [&] { return std::make_unique<RegIni>(iniFile); };
+    if (!writeFile(iniFile, contents))
         return QStringLiteral("cannot write the start-up's file");
     world.game.InitGame();
     const game::Board &board = world.game.board();
@@ -489,7 +493,7 @@ QString checkStartUp(const QByteArray &contents, const QList<Value> &values)
         return QStringLiteral("the deal is not 24 pairs");
 
     // The table holds what the reads give, a default in the place of each unreadable value.
-    const RegIni ini(world.iniFile());
+    const RegIni ini(iniFile);
     QList<game::TRekord> expected;
     QStringList unreadable;
     for (int rank = 1; rank <= 10; ++rank) {

@@ -1,14 +1,12 @@
 // The rules' services in virtual time.
 #include "tests/support/virtualworld.h"
 
-#include "store/regini.h"
-
 namespace testing {
 
 VirtualWorld::VirtualWorld()
-    : timer(clock), m_iniFile(dir.filePath(QStringLiteral("Pairlings.ini"))),
+    : timer(clock), openStore([this] { return store.share(); }),
       game(game::Services{clock, *this, timer, sound, dialogs, desktop, errors,
-                          [this] { return std::make_unique<store::RegIni>(iniFile()); }})
+                          [this] { return openStore(); }, [this] { return screenReader; }})
 {
     clock.counter = 12345;
 }

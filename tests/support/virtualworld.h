@@ -4,11 +4,11 @@
 #pragma once
 
 #include "game/game.h"
+#include "tests/support/memorystore.h"
 #include "tests/support/sound.h"
 
 #include <QMap>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <deque>
 #include <functional>
@@ -128,14 +128,10 @@ struct RecordingErrors : game::ErrorReporter {
     void reportNotice(const QString &message) override { notices.append(message); }
 };
 
-// The whole world of one game, with its store in a file of its own.
+// The whole world of one game, with its settings in a store of its own in memory.
 class VirtualWorld : public game::Waiter {
 public:
     VirtualWorld();
-
-    // The store's file; a test may put it elsewhere before start-up opens it.
-    QString iniFile() const { return m_iniFile; }
-    void setIniFile(const QString &file) { m_iniFile = file; }
 
     // Lets virtual time pass, delivering the timer's ticks as they fall due.
     void advance(qint64 ms);
@@ -149,7 +145,6 @@ public:
     // Finds every pair, the unicorn at the given turn (-1: wherever it falls in pair order).
     void playPerfectly(int unicornAt = -1);
 
-    QTemporaryDir dir;
     VirtualClock clock;
     VirtualTimer timer;
     ScriptedDialogs dialogs;
@@ -158,11 +153,12 @@ public:
     RecordingErrors errors;
     QList<qint32> waits;
     std::function<void(qint32)> duringWait;
+    MemoryStore store;
+    // Whether the game finds a screen reader running.
+    bool screenReader = false;
+    // Opens the game's store at start-up: `store`, unless a test puts another in its place first.
+    std::function<std::unique_ptr<game::SettingsStore>()> openStore;
 
-private:
-    QString m_iniFile;
-
-public:
     game::Game game;
 };
 

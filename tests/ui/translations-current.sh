@@ -14,8 +14,11 @@ cp "${files[@]}" "$tmp"/
 cd "$src"
 status=0
 for ts in "$tmp"/*.ts; do
-    "$lupdate" -silent -locations none -I . ui store game -ts "$ts"
     name=$(basename "$ts")
+    # English, the source texts' language, keeps only the plural forms.
+    only=()
+    [ "$name" = pairlings_en.ts ] && only=(-pluralonly)
+    "$lupdate" -silent -locations none "${only[@]}" -I . ui store game -ts "$ts"
     if grep -n -B3 -E 'type="(unfinished|vanished|obsolete)"|<translation></translation>|<translation/>' "$ts"; then
         echo "$name: the messages above are unfinished, vanished or empty;" \
              "run: cmake --build --preset ci --target update_translations, then translate" >&2

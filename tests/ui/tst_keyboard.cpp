@@ -230,6 +230,7 @@ void TestKeyboard::tabGoesRound()
                             QStringLiteral("LMDMMButton3"),
                             QStringLiteral("LMDMMButton1"),
                             QStringLiteral("LMDMMButton2"),
+                            QStringLiteral("voiceButton"),
                             QStringLiteral("gomb_kicsinyit"),
                             QStringLiteral("gomb_kilep"),
                             QStringLiteral("card")};

@@ -1,10 +1,14 @@
 // Qt's messages while the application object opens its platform: held back, then handed on as
-// they came once a screen is there. (A platform that fails to open is seen from outside, in
-// tests/e2e/tst_commandline.)
+// they came once a screen is there; and the scales a screen can hold the window at. (A platform
+// that fails to open, and a scale refused, are seen from outside, in tests/e2e/tst_commandline.)
 #include "ui/platform/platformopening.h"
 
 #include <QLoggingCategory>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -29,6 +33,8 @@ class TestPlatformOpening : public QObject {
     Q_OBJECT
 private slots:
     void heldMessagesGoOnAsTheyCame();
+    void scaleTheScreenCanHold_data();
+    void scaleTheScreenCanHold();
 };
 
 void TestPlatformOpening::heldMessagesGoOnAsTheyCame()
@@ -50,6 +56,50 @@ void TestPlatformOpening::heldMessagesGoOnAsTheyCame()
     QCOMPARE(seen.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i)
         QVERIFY2(seen.at(i) == expected.at(i), qPrintable(seen.at(i).text));
+}
+
+// The game's window (760 x 564 in its own units) at a scale, on a screen of so many pixels: a
+// window larger than its screen is shown, one more than twice its size is refused.
+void TestPlatformOpening::scaleTheScreenCanHold_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QSize>("pixels");
+    QTest::addColumn<bool>("holds");
+    const qreal nan = std::numeric_limits<qreal>::quiet_NaN();
+    const qreal inf = std::numeric_limits<qreal>::infinity();
+    QTest::newRow("1 on 1280 x 1024") << 1.0 << QSize(1280, 1024) << true;
+    QTest::newRow("2 on 1920 x 1200") << 2.0 << QSize(1920, 1200) << true;
+    QTest::newRow("1.5 on a small laptop, taller than the screen")
+        << 1.5 << QSize(1366, 768) << true;
+    QTest::newRow("0.5") << 0.5 << QSize(1280, 1024) << true;
+    QTest::newRow("3 on 1280 x 1024, twice the screen's height")
+        << 3.0 << QSize(1280, 1024) << true;
+    QTest::newRow("4 on 1280 x 1024") << 4.0 << QSize(1280, 1024) << false;
+    QTest::newRow("50") << 50.0 << QSize(1280, 1024) << false;
+    QTest::newRow("0") << 0.0 << QSize(1280, 1024) << false;
+    QTest::newRow("-1") << -1.0 << QSize(1280, 1024) << false;
+    QTest::newRow("nan") << nan << QSize(1280, 1024) << false;
+    QTest::newRow("inf") << inf << QSize(1280, 1024) << false;
+    QTest::newRow("1e30") << 1e30 << QSize(1280, 1024) << false;
+}
+
+void TestPlatformOpening::scaleTheScreenCanHold()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(QSize, pixels);
+    QFETCH(bool, holds);
+    // As Qt measures the screen in the window's units; at 0 or nan it has no size.
+    const QRect geometry =
+        std::isfinite(ratio) && ratio > 0
+            ? QRect(0, 0, int(std::min(pixels.width() / ratio, 1e9)),
+                    int(std::min(pixels.height() / ratio, 1e9)))
+            : QRect(0, 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::min());
+    const QString line = ui::unfitScaleLine(ratio, geometry, QSize(760, 564));
+    QCOMPARE(line.isEmpty(), holds);
+    if (!holds)
+        QVERIFY2(line.startsWith(QStringLiteral("pairlings: the screen cannot hold the window at "
+                                                "a scale of ")),
+                 qPrintable(line));
 }
 
 QTEST_MAIN(TestPlatformOpening)

@@ -8,9 +8,12 @@
 #include "ui/controls/skin.h"
 #include "ui/platform/language.h"
 #include "ui/windows/dialogs.h"
+#include "ui/windows/spoken.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFontMetrics>
+#include <QLibraryInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QTranslator>
@@ -100,6 +103,10 @@ private slots:
 
     void textsFitTheirControls_data();
     void textsFitTheirControls();
+    void countsTakeTheirPluralForm_data();
+    void countsTakeTheirPluralForm();
+    void offeredNameIsStoredAsTheDefault_data();
+    void offeredNameIsStoredAsTheDefault();
     // Last: it leaves the German translations installed.
     void installingALanguageBringsQtsOwnTexts();
 
@@ -183,6 +190,103 @@ void TestTranslations::textsFitTheirControls()
     QCoreApplication::removeTranslator(&translator);
 }
 
+void TestTranslations::countsTakeTheirPluralForm_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("bonus");
+    QTest::newRow("en 1") << "en" << 1 << "3. Mia, 1 point"
+                          << "The unicorn brings 1 bonus point!";
+    QTest::newRow("en 2") << "en" << 2 << "3. Mia, 2 points"
+                          << "The unicorn brings 2 bonus points!";
+    QTest::newRow("en 0") << "en" << 0 << "3. Mia, 0 points"
+                          << "The unicorn brings 0 bonus points!";
+    QTest::newRow("de 1") << "de" << 1 << "3. Mia, 1 Punkt"
+                          << "Das Einhorn bringt 1 Bonuspunkt!";
+    QTest::newRow("de 433") << "de" << 433 << "3. Mia, 433 Punkte"
+                            << "Das Einhorn bringt 433 Bonuspunkte!";
+    // French counts nothing and one alike.
+    QTest::newRow("fr 0") << "fr" << 0 << QString::fromUtf8("3. Mia, 0 point")
+                          << QString::fromUtf8(
+                                 "La licorne apporte 0 point de bonus\u00a0!");
+    QTest::newRow("fr 2") << "fr" << 2 << QString::fromUtf8("3. Mia, 2 points")
+                          << QString::fromUtf8(
+                                 "La licorne apporte 2 points de bonus\u00a0!");
+    QTest::newRow("es 1") << "es" << 1 << "3. Mia, 1 punto"
+                          << QString::fromUtf8(
+                                 "\u00a1El unicornio trae 1 punto extra!");
+    QTest::newRow("it 1") << "it" << 1 << "3. Mia, 1 punto"
+                          << "L'unicorno porta 1 punto bonus!";
+    QTest::newRow("it 5") << "it" << 5 << "3. Mia, 5 punti"
+                          << "L'unicorno porta 5 punti bonus!";
+    // Hungarian names a counted thing in the singular whatever the count.
+    QTest::newRow("hu 1") << "hu" << 1 << "3. Mia, 1 pont"
+                          << QString::fromUtf8("Az egyszarv\u00fa 1 b\u00f3nuszpontot hoz!");
+    QTest::newRow("hu 7") << "hu" << 7 << "3. Mia, 7 pont"
+                          << QString::fromUtf8("Az egyszarv\u00fa 7 b\u00f3nuszpontot hoz!");
+}
+
+// A number that counts points reads in its plural form, English's "1 point" too, and a name
+// that looks like a placeholder stays as typed.
+void TestTranslations::countsTakeTheirPluralForm()
+{
+    QFETCH(QString, language);
+    QFETCH(int, count);
+    QFETCH(QString, row);
+    QFETCH(QString, bonus);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("pairlings_") + language, QStringLiteral(":/i18n")));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    QCOMPARE(ui::spoken::highScoreRow(3, QStringLiteral("Mia"), count), row);
+    QCOMPARE(ui::spoken::unicornBonus(count), bonus);
+    QCOMPARE(ui::spoken::highScoreRow(3, QStringLiteral("%n %1"), count),
+             QString(row).replace(QStringLiteral("Mia"), QStringLiteral("%n %1")));
+    QCoreApplication::removeTranslator(&translator);
+}
+
+void TestTranslations::offeredNameIsStoredAsTheDefault_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("en") << "en" << "Anonymous";
+    QTest::newRow("de") << "de" << "Anonym";
+    QTest::newRow("fr") << "fr" << "Anonyme";
+    QTest::newRow("hu") << "hu" << QString::fromUtf8("N\u00e9vtelen");
+}
+
+// The default name is offered, and shown in the table, in the game's words, but stored as the
+// default itself when confirmed unchanged, so the next game, in whatever language, offers its
+// own words; a name typed is stored as typed.
+void TestTranslations::offeredNameIsStoredAsTheDefault()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, offered);
+    QTranslator translator;
+    if (language != u"en") {
+        QVERIFY(translator.load(QStringLiteral("pairlings_") + language, QStringLiteral(":/i18n")));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    const assets::Catalogue catalogue(language);
+    QWidget mainWindow;
+    ui::TForm4 form4(&mainWindow, catalogue);
+    form4.setName(QStringLiteral("Anonymous"));
+    QCOMPARE(form4.Edit1->text(), offered);
+    QCOMPARE(form4.name(), QStringLiteral("Anonymous"));
+    form4.Edit1->setText(offered + QStringLiteral("2"));
+    QCOMPARE(form4.name(), offered + QStringLiteral("2"));
+    // A name once typed and offered again is the player's own.
+    form4.setName(offered);
+    QCOMPARE(form4.name(), offered);
+
+    ui::TForm3 form3(&mainWindow, catalogue);
+    form3.fillTable({{QStringLiteral("Anonymous"), 120}, {offered + QStringLiteral("2"), 90}});
+    QCOMPARE(form3.findChild<ui::ShadowLabel *>(QStringLiteral("name1"))->text(), offered);
+    QCOMPARE(form3.findChild<ui::ShadowLabel *>(QStringLiteral("name2"))->text(),
+             offered + QStringLiteral("2"));
+    QCoreApplication::removeTranslator(&translator);
+}
+
 // Each message keeps the English number of lines, stays inside the panel and off every other
 // control; a number laid over a line's trailing spaces does not touch that line's last letter.
 void TestTranslations::labelsFit(const ui::SkinnedDialog &dialog,
@@ -238,6 +342,15 @@ void TestTranslations::buttonsFit(const ui::SkinnedDialog &dialog)
                                 .arg(describe(*button), button->text())
                                 .arg(needed)
                                 .arg(button->width())));
+        // A button widened for its text stays on the panel and off the other buttons.
+        const auto [left, right] = panelAt(dialog, button->geometry().center().y());
+        QVERIFY2(button->x() >= left + Clearance && button->geometry().right() <= right - Clearance,
+                 qPrintable(describe(*button)));
+        for (const QPushButton *other : dialog.findChildren<QPushButton *>())
+            QVERIFY2(other == button ||
+                         !other->geometry().adjusted(-Clearance, 0, Clearance, 0).intersects(
+                             button->geometry()),
+                     qPrintable(describe(*button) + QStringLiteral(" touches ") + describe(*other)));
     }
 }
 
@@ -249,7 +362,11 @@ void TestTranslations::installingALanguageBringsQtsOwnTexts()
 
     QVERIFY(ui::installTranslations(QStringLiteral("de")));
     QCOMPARE(QCoreApplication::translate("ui::TForm6", "Quit"), QStringLiteral("Aufhören"));
-    // The name box's menu, from Qt's own translations.
+    // The name box's menu, from Qt's own translations: a package of their own, which the game's
+    // package recommends and its build asks for only when it runs the tests.
+    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                           QStringLiteral("/qtbase_de.qm")))
+        QSKIP("Qt's own German texts are not installed (package qt6-translations-l10n)");
     QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Rückgängig"));
 }
 

@@ -2,6 +2,7 @@
 #include "ui/app/program.h"
 
 #include "assets/catalogue.h"
+#include "game/catalogueplaces.h"
 #include "game/platformerror.h"
 #include "game/settings.h"
 #include "ui/controls/skin.h"
@@ -10,11 +11,23 @@
 #include "ui/platform/soundeffects.h"
 #include "ui/platform/timer1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 #include <QPointer>
 
 namespace ui {
+
+// The rules name pictures and sounds by their place in the catalogue's lists, without seeing the
+// catalogue: here both meet.
+namespace places = game::places;
+static_assert(places::kepek::Count == assets::kepek::Count);
+static_assert(places::kepek::Unicorn == assets::kepek::Unicorn);
+static_assert(places::hatlapok::ShadedTree == assets::hatlapok::ShadedTree);
+static_assert(places::hangok::Turn == assets::hangok::Turn);
+static_assert(places::hangok::Pair == assets::hangok::Pair);
+static_assert(places::hangok::Unicorn == assets::hangok::Unicorn);
+static_assert(places::hangok::HighScore == assets::hangok::HighScore);
 
 Program &ModalDialogs::programWithDialogs()
 {
@@ -100,6 +113,7 @@ Program::Program() : Program(Options{}) {}
 Program::Program(Options options)
     : m_catalogue(options.language),
       m_ownSound(options.sound ? nullptr : std::make_unique<SoundEffects>(m_catalogue.hangok())),
+      m_voice(options.sound ? nullptr : std::make_unique<CardVoice>(options.language)),
       m_timer1(options.time ? nullptr : std::make_unique<Timer1>()),
       m_timer(options.time ? options.time->timer : *m_timer1),
       m_openStore(options.openStore ? std::move(options.openStore)
@@ -118,7 +132,7 @@ Program::Program(Options options)
           game::Services{options.time ? options.time->clock : m_eventLoop.clock(),
                          options.time ? options.time->waiter : m_eventLoop, m_timer,
                          options.sound ? *options.sound : *m_ownSound, m_dialogs, m_desktop,
-                         m_eventLoop, m_openStore})),
+                         m_eventLoop, m_openStore, [] { return QAccessible::isActive(); }})),
       m_form1(std::make_unique<TForm1>(m_eventLoop, *m_game, m_catalogue, m_timer1.get())),
       Form1(m_form1.get())
 {
@@ -132,6 +146,11 @@ Program::Program(Options options)
             m_timer.switchOn();
         return quit;
     });
+    if (m_voice)
+        QObject::connect(m_game.get(), &game::Game::nameSaid, m_voice.get(),
+                         [voice = m_voice.get()](qint32 pair, bool withLetter) {
+                             voice->say(pair, withLetter);
+                         });
 }
 
 Program::~Program() = default;
@@ -178,6 +197,8 @@ void Program::showAtStart()
         QApplication::setWindowIcon(icon);
         if (m_ownSound)
             m_ownSound->openOutput();
+        if (m_voice)
+            m_voice->openOutput();
         createDialogs();
         m_catalogue.prepare(Form1->devicePixelRatioF());
     });

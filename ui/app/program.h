@@ -7,6 +7,7 @@
 #include "assets/catalogue.h"
 #include "game/game.h"
 #include "store/regini.h"
+#include "ui/platform/cardvoice.h"
 #include "ui/platform/eventloop.h"
 #include "ui/platform/homepage.h"
 #include "ui/platform/soundeffects.h"
@@ -81,7 +82,8 @@ public:
     // The parts a test or a tool puts in place of the program's own; each one left empty keeps
     // the program's.
     struct Options {
-        // None: the sound effects, playing the catalogue's sounds.
+        // None: the sound effects, playing the catalogue's sounds, and the voice saying the
+        // cards' names; given, no voice.
         game::WaveOutput *sound = nullptr;
         // None: the event loop's clock and waits, and the program's own one-second timer.
         std::optional<Time> time;
@@ -122,6 +124,8 @@ private:
     EventLoop m_eventLoop;
     // Outlives the windows, and stops any sound before the catalogue goes.
     std::unique_ptr<SoundEffects> m_ownSound;
+    // The cards' names, said beside the effects; none where a test plays the sounds itself.
+    std::unique_ptr<CardVoice> m_voice;
     std::unique_ptr<Timer1> m_timer1;
     game::Timer &m_timer;
     DesktopActions::StoreFactory m_openStore;

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 namespace ui {
 
 int runGame(int argc, char **argv, const std::function<void()> &shown)
@@ -18,6 +20,10 @@ int runGame(int argc, char **argv, const std::function<void()> &shown)
     QApplication app(argc, argv);
     if (!opening.opened())
         return 1;
+    if (const QString line = unfitScaleLine(TForm1::Size); !line.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(line));
+        return 1;
+    }
     Program::describeApplication();
     // The one language of the run, for every text of the windows and what a screen reader hears,
     // the deck of cards and the texts the skins paint.

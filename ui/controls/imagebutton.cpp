@@ -3,6 +3,7 @@
 
 #include "ui/controls/focusring.h"
 
+#include <QAccessible>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -27,6 +28,19 @@ void ImageButton::setListIndex(int index)
         return;
     m_listIndex = index;
     update();
+}
+
+void ImageButton::setChecked(bool on)
+{
+    if (m_checked == on)
+        return;
+    m_checked = on;
+    if (m_checkable && QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void ImageButton::setBackgroundIndex(int index)

@@ -31,6 +31,13 @@ public:
     // Whether the whole rectangle reacts, or only the face's opaque pixels.
     void setWholeRectReacts(bool on) { m_wholeRect = on; }
 
+    // A switch that is on or off (the voice disc), as a screen reader finds it; the faces are the
+    // owner's to change.
+    bool isCheckable() const { return m_checkable; }
+    void setCheckable(bool on) { m_checkable = on; }
+    bool isChecked() const { return m_checked; }
+    void setChecked(bool on);
+
     // The face now drawn in front: the hover face while hovered, the ListIndex face otherwise.
     int shownIndex() const;
     // Whether a point of the button hits its face as now shown.
@@ -75,6 +82,8 @@ private:
     bool m_pressedOffset = false;
     bool m_clickedByKey = false;
     bool m_wholeRect = false;
+    bool m_checkable = false;
+    bool m_checked = false;
     bool m_hovered = false;
     // A left press that counted, not yet released.
     bool m_pressed = false;

@@ -1,16 +1,9 @@
-// The command line and the display check, both before the application object exists: creating
-// QApplication without a display ends the process in an abort, with a page of advice about
-// reinstalling that does not help anyone.
+// The command line, before the application object exists: --help and --version answer without
+// any display, and a mistake is refused in one line before a window could open.
 #include "ui/platform/commandline.h"
 
 #include <QByteArray>
 #include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QPluginLoader>
 #include <QString>
 #include <QStringList>
 
@@ -18,13 +11,7 @@
 #include <optional>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-#define PAIRLINGS_CHECK_DISPLAY 1
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-#include <xcb/xcb.h>
-
-#include <cstring>
+#define PAIRLINGS_X_AND_WAYLAND 1
 #endif
 
 namespace ui {
@@ -52,11 +39,11 @@ const char *const QtValueOptions[] = {"platform",
 const char *const QtFlagOptions[] = {"reverse", "nograb", "dograb", "sync", "widgetcount"};
 
 struct Arguments {
-    QStringList own;               // what our parser reads, the program name first
-    QByteArray platform;           // -platform, which overrides QT_QPA_PLATFORM
-    QByteArray platformPluginPath; // -platformpluginpath, over QT_QPA_PLATFORM_PLUGIN_PATH
-    QByteArray display;            // -display, which overrides DISPLAY
-    bool displayGiven = false;     // -display was on the command line
+    QStringList own;            // what our parser reads, the program name first
+    QByteArray platform;        // -platform, which overrides QT_QPA_PLATFORM
+    bool platformGiven = false; // -platform was on the command line
+    QByteArray display;         // -display, which overrides DISPLAY
+    bool displayGiven = false;  // -display was on the command line
 };
 
 // Qt accepts its options with one dash or two, and a few as -option=value.
@@ -80,13 +67,15 @@ Arguments splitArguments(int argc, char **argv)
         for (const char *option : QtValueOptions) {
             if (name != option || taken)
                 continue;
-            if (!inlineValue && i + 1 < argc)
+            // Qt passes over a last option that lacks its value.
+            const bool hasValue = inlineValue || i + 1 < argc;
+            if (!inlineValue && hasValue)
                 value = argv[++i];
             taken = true;
-            if (name == "platform")
+            if (name == "platform") {
                 args.platform = value;
-            if (name == "platformpluginpath")
-                args.platformPluginPath = value;
+                args.platformGiven = hasValue;
+            }
             if (name == "display") {
                 args.display = value;
                 args.displayGiven = true;
@@ -104,81 +93,6 @@ QByteArray namedPlatforms(const Arguments &args)
     return args.platform.isEmpty() ? qgetenv("QT_QPA_PLATFORM") : args.platform;
 }
 
-#ifdef PAIRLINGS_CHECK_DISPLAY
-
-bool canConnectTo(const QByteArray &path);
-
-// The Wayland display a client connects to by default.
-QByteArray waylandName()
-{
-    const QByteArray name = qgetenv("WAYLAND_DISPLAY");
-    return name.isEmpty() ? QByteArray("wayland-0") : name;
-}
-
-// A display on this machine (":N" or ":N.S") is its server's socket: finding it listening is
-// enough, and costs a fraction of a connection (some 25 ms here). Anything else, or a socket
-// that does not answer, is settled by a real connection.
-//
-// An X server with no other client resets when its last client leaves, and refuses connections
-// while it does (a bare Xvfb, a kiosk): closing this connection could make Qt's own, a moment
-// later, fail. So a connection that works stays open until the program ends.
-bool canOpenX(const QByteArray &display)
-{
-    if (display.startsWith(':')) {
-        const QByteArray number = display.mid(1).split('.').constFirst();
-        bool isNumber = false;
-        number.toUInt(&isNumber);
-        if (isNumber && canConnectTo("/tmp/.X11-unix/X" + number))
-            return true;
-    }
-    static xcb_connection_t *kept = nullptr;
-    xcb_connection_t *connection =
-        xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
-    if (xcb_connection_has_error(connection) != 0) {
-        xcb_disconnect(connection);
-        return false;
-    }
-    if (kept)
-        xcb_disconnect(kept);
-    kept = connection;
-    return true;
-}
-
-// The socket a Wayland client connects to: WAYLAND_DISPLAY (by default wayland-0) in
-// XDG_RUNTIME_DIR, or WAYLAND_DISPLAY itself when it is an absolute path.
-bool canOpenWayland(const QByteArray &name)
-{
-    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
-        return true; // a socket handed over by the compositor that started us
-    QByteArray path = name;
-    if (!name.startsWith('/')) {
-        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-        if (runtime.isEmpty())
-            return false;
-        path = runtime + '/' + name;
-    }
-    return canConnectTo(path);
-}
-
-// Whether something listens on a local socket.
-bool canConnectTo(const QByteArray &path)
-{
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= qsizetype(sizeof address.sun_path))
-        return false;
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    const bool ok =
-        ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
-    ::close(fd);
-    return ok;
-}
-
-#endif
-
 // The platforms Qt will try, in its own order: a platform named by -platform or QT_QPA_PLATFORM
 // (a list separated by ';'), otherwise a Wayland compositor first when the session is one, then
 // the X server.
@@ -190,7 +104,7 @@ QList<QByteArray> platformsToTry(const Arguments &args)
             platforms << platform.split(':').constFirst();
         return platforms;
     }
-#ifdef PAIRLINGS_CHECK_DISPLAY
+#ifdef PAIRLINGS_X_AND_WAYLAND
     QList<QByteArray> platforms;
     if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland")
         platforms << "wayland";
@@ -201,126 +115,31 @@ QList<QByteArray> platformsToTry(const Arguments &args)
 #endif
 }
 
-// The names a platform plugin answers to, in lower case; none for any other plugin.
-QStringList platformKeys(const QJsonObject &meta)
-{
-    QStringList keys;
-    if (!meta.value(QLatin1String("IID"))
-             .toString()
-             .startsWith(
-                 QLatin1String("org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface")))
-        return keys;
-    const QJsonObject data = meta.value(QLatin1String("MetaData")).toObject();
-    for (const QJsonValue &key : data.value(QLatin1String("Keys")).toArray())
-        keys << key.toString().toLower();
-    return keys;
-}
-
-// Where Qt looks for platform plugins: the folder -platformpluginpath or
-// QT_QPA_PLATFORM_PLUGIN_PATH names, and the platforms folder of each plugin folder.
-QStringList platformFolders(const Arguments &args)
-{
-    QStringList folders;
-    const QByteArray own = args.platformPluginPath.isEmpty()
-                               ? qgetenv("QT_QPA_PLATFORM_PLUGIN_PATH")
-                               : args.platformPluginPath;
-    if (!own.isEmpty())
-        folders << QString::fromLocal8Bit(own);
-    for (const QString &folder : QCoreApplication::libraryPaths())
-        folders << folder + QStringLiteral("/platforms");
-    return folders;
-}
-
-// The platform plugins Qt can load, by the names they answer to: those built in and those in
-// the folders it looks in. A plugin's names are read without loading it.
-QStringList platformPlugins(const Arguments &args)
-{
-    QStringList keys;
-    for (const QStaticPlugin &plugin : QPluginLoader::staticPlugins())
-        keys << platformKeys(plugin.metaData());
-    for (const QString &folder : platformFolders(args)) {
-        const QDir dir(folder);
-        for (const QString &file : dir.entryList(QDir::Files))
-            keys << platformKeys(QPluginLoader(dir.absoluteFilePath(file)).metaData());
-    }
-    return keys;
-}
-
-// Whether a platform plugin answers to this name. Qt's own plugins are named after their
-// platform ("libqxcb.so"), so that file is read first and the usual case reads one plugin's names
-// instead of every plugin's.
-bool hasPlatformPlugin(const Arguments &args, const QByteArray &platform,
-                       std::optional<QStringList> &all)
-{
-    const QString name = QString::fromLocal8Bit(platform).toLower();
-#ifdef Q_OS_WIN
-    const QString file = QStringLiteral("q%1.dll").arg(name);
-#else
-    const QString file = QStringLiteral("libq%1.so").arg(name);
-#endif
-    for (const QString &folder : platformFolders(args)) {
-        const QString path = QDir(folder).absoluteFilePath(file);
-        if (QFileInfo::exists(path) && platformKeys(QPluginLoader(path).metaData()).contains(name))
-            return true;
-    }
-    if (!all)
-        all = platformPlugins(args);
-    return all->contains(name);
-}
-
 // What the one line says could not be opened on this platform.
 QString describe(const Arguments &args, const QByteArray &platform)
 {
-#ifdef PAIRLINGS_CHECK_DISPLAY
+#ifdef PAIRLINGS_X_AND_WAYLAND
     if (platform == "xcb") {
         const QByteArray display = args.displayGiven ? args.display : qgetenv("DISPLAY");
         return display.isEmpty()
                    ? QStringLiteral("the X display (DISPLAY is not set)")
                    : QStringLiteral("the X display %1").arg(QString::fromLocal8Bit(display));
     }
-    if (platform.startsWith("wayland"))
-        return QStringLiteral("the Wayland display %1").arg(QString::fromLocal8Bit(waylandName()));
+    if (platform.startsWith("wayland")) {
+        // The display a Wayland client connects to by default.
+        const QByteArray name = qgetenv("WAYLAND_DISPLAY");
+        return QStringLiteral("the Wayland display %1")
+            .arg(name.isEmpty() ? QStringLiteral("wayland-0") : QString::fromLocal8Bit(name));
+    }
 #else
     Q_UNUSED(args);
 #endif
     return QStringLiteral("the platform %1").arg(QString::fromLocal8Bit(platform));
 }
 
-// Whether Qt will find a display on a platform it has: the X server's and a Wayland
-// compositor's are looked for; on any other (offscreen, a framebuffer, VNC...) Qt knows best.
-bool canOpen(const Arguments &args, const QByteArray &platform)
-{
-#ifdef PAIRLINGS_CHECK_DISPLAY
-    if (platform == "xcb")
-        return canOpenX(args.displayGiven ? args.display : qgetenv("DISPLAY"));
-    if (platform.startsWith("wayland"))
-        return canOpenWayland(waylandName());
-#else
-    Q_UNUSED(args);
-    Q_UNUSED(platform);
-#endif
-    return true;
-}
-
 QString cannotOpen(const QStringList &failed)
 {
     return QStringLiteral("pairlings: cannot open %1").arg(failed.join(QStringLiteral(" nor ")));
-}
-
-// Empty when Qt will open a platform; otherwise the one line that says what could not be opened.
-// A platform asked for by name must be one Qt has: Qt would end the program in an abort.
-QString displayProblem(const Arguments &args)
-{
-    const bool named = !namedPlatforms(args).isEmpty();
-    std::optional<QStringList> plugins;
-    QStringList failed;
-    for (const QByteArray &platform : platformsToTry(args)) {
-        const bool exists = !named || hasPlatformPlugin(args, platform, plugins);
-        if (exists && canOpen(args, platform))
-            return {};
-        failed << describe(args, platform);
-    }
-    return failed.isEmpty() ? QString() : cannotOpen(failed);
 }
 
 void printLine(std::FILE *stream, const QString &text)
@@ -365,8 +184,9 @@ std::optional<int> handleCommandLine(int argc, char **argv)
         printLine(stdout, QStringLiteral("pairlings " PAIRLINGS_VERSION));
         return 0;
     }
-    if (const QString problem = displayProblem(args); !problem.isEmpty()) {
-        printLine(stderr, problem);
+    // Qt would look for a platform plugin named "" and find none: nothing was asked for.
+    if (args.platformGiven && args.platform.isEmpty()) {
+        printLine(stderr, QStringLiteral("pairlings: Empty platform name after '-platform'."));
         return 1;
     }
     return std::nullopt;

@@ -8,15 +8,14 @@
 
 namespace ui {
 
-// Runs first in main(), before the application object exists. Answers --help and --version,
-// refuses what it does not know, and checks that a platform named is one Qt has and that a
-// display can be opened. Returns the exit status when the program is to end here; nothing when
-// it is to go on and start the game.
+// Runs first in main(), before the application object exists. Answers --help and --version and
+// refuses what it does not know. Returns the exit status when the program is to end here;
+// nothing when it is to go on and start the game.
 // Qt's own options (-platform, -display, -style...) pass through untouched, for Qt to take.
 std::optional<int> handleCommandLine(int argc, char **argv);
 
-// The one line for a start whose platform Qt could not open after all, though the checks above
-// found it (a display that refused Qt's own connection a moment later): what was tried.
+// The one line for a start whose platform Qt cannot open (no display, a display nobody answers
+// on or that hangs up, a platform Qt does not have): what was tried, in Qt's own order.
 QString cannotOpenPlatformLine(int argc, char **argv);
 
 } // namespace ui

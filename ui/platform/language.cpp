@@ -36,6 +36,8 @@ QStringList availableLanguages()
         QDir(TranslationsFolder).entryList({QStringLiteral("pairlings_*.qm")}, QDir::Files);
     for (const QString &file : files)
         codes << file.section(QLatin1Char('_'), 1).section(QLatin1Char('.'), 0, 0);
+    // English's own file holds only its plural forms: English is there without it.
+    codes.removeAll(QStringLiteral("en"));
     codes.sort();
     return codes;
 }
@@ -47,8 +49,15 @@ QString runLanguage()
 
 bool installTranslations(const QString &language)
 {
-    if (language == QLatin1String("en"))
+    if (language == QLatin1String("en")) {
+        // The source texts are English; only their plural forms ("1 point") come from a file.
+        auto *plurals = new QTranslator(QCoreApplication::instance());
+        if (plurals->load(QStringLiteral("pairlings_en"), TranslationsFolder))
+            QCoreApplication::installTranslator(plurals);
+        else
+            delete plurals;
         return false;
+    }
     auto *own = new QTranslator(QCoreApplication::instance());
     if (!own->load(QStringLiteral("pairlings_") + language, TranslationsFolder)) {
         delete own;

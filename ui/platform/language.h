@@ -21,8 +21,9 @@ QStringList availableLanguages();
 QString runLanguage();
 
 // Makes the application speak the language: the game's own texts and Qt's (the edit box's
-// menu), for every text made from here on. "en" loads nothing, and so does a language whose
-// translations cannot be loaded; returns whether the game's own texts were loaded. Call it once,
+// menu), for every text made from here on. "en" loads only the plural forms of the English
+// texts, and a language whose translations cannot be loaded loads nothing; returns whether a
+// language other than English was loaded. Call it once,
 // after the application object exists and before any window.
 bool installTranslations(const QString &language);
 

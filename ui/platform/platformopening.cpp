@@ -3,8 +3,10 @@
 
 #include <QGuiApplication>
 #include <QList>
+#include <QScreen>
 #include <QtGlobal>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -105,6 +107,27 @@ bool PlatformOpening::opened()
         qt_message_output(m.type, context, m.text);
     }
     return true;
+}
+
+QString unfitScaleLine(qreal ratio, QRect geometry, QSize window)
+{
+    const bool holds = std::isfinite(ratio) && ratio > 0 && geometry.isValid() &&
+                       window.width() <= 2 * qint64(geometry.width()) &&
+                       window.height() <= 2 * qint64(geometry.height());
+    if (holds)
+        return {};
+    QString line =
+        QStringLiteral("pairlings: the screen cannot hold the window at a scale of %1").arg(ratio);
+    if (const QByteArray factor = qgetenv("QT_SCALE_FACTOR"); !factor.isEmpty())
+        line += QStringLiteral(" (QT_SCALE_FACTOR=%1)").arg(QString::fromLocal8Bit(factor));
+    return line;
+}
+
+QString unfitScaleLine(QSize window)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? unfitScaleLine(screen->devicePixelRatio(), screen->geometry(), window)
+                  : QString();
 }
 
 } // namespace ui

@@ -81,6 +81,28 @@ public:
     }
 };
 
+// An image button; one that is a switch (the voice) is on or off as its owner sets it, and reads
+// as a check box, the role of Qt's that a screen reader reads with its state. Decided when
+// asked, since Qt may make this view while the button is still being set up.
+class ImageButtonAccessible : public ButtonAccessible {
+public:
+    using ButtonAccessible::ButtonAccessible;
+    QAccessible::Role role() const override
+    {
+        return button()->isCheckable() ? QAccessible::CheckBox : QAccessible::Button;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = ButtonAccessible::state();
+        s.checkable = button()->isCheckable();
+        s.checked = s.checkable && button()->isChecked();
+        return s;
+    }
+
+private:
+    const ImageButton *button() const { return static_cast<const ImageButton *>(widget()); }
+};
+
 class CardAccessible : public ButtonAccessible {
 public:
     using ButtonAccessible::ButtonAccessible;
@@ -177,7 +199,7 @@ QAccessibleInterface *factory(const QString &, QObject *object)
     if (auto *card = qobject_cast<CardView *>(object))
         return new CardAccessible(card);
     if (auto *button = qobject_cast<ImageButton *>(object))
-        return new ButtonAccessible(button);
+        return new ImageButtonAccessible(button);
     if (auto *label = qobject_cast<ShadowLabel *>(object))
         return new LabelAccessible(label);
     if (auto *announcer = qobject_cast<Announcer *>(object))

@@ -35,6 +35,8 @@ constexpr int NameWidth = 150;
 constexpr int ScoreLeft = 232;
 constexpr int TableRight = 284;
 constexpr int NameToScore = ScoreLeft - (NameLeft + NameWidth);
+// Room a push button's text needs around it: the frame and a few pixels of air on each side.
+constexpr int ButtonTextRoom = 10;
 
 // A push button in the application's own style. With no default button in any dialog, Enter
 // would do nothing on a button; here Enter presses the button that has the focus, as Space does.
@@ -174,6 +176,11 @@ QPushButton *SkinnedDialog::addButton(const QString &name, const QString &text, 
 {
     auto *button = new DialogButton(text, this);
     button->setObjectName(name);
+    // A translated text longer than the English one the dialog was drawn around widens its
+    // button about the same centre, with the frame and a little air either side of the text.
+    const int needed = button->fontMetrics().horizontalAdvance(text) + ButtonTextRoom;
+    if (needed > geometry.width())
+        geometry.adjust(-(needed - geometry.width() + 1) / 2, 0, (needed - geometry.width()) / 2, 0);
     button->setGeometry(geometry);
     return button;
 }
@@ -280,10 +287,10 @@ void TForm3::fillTable(const QList<game::TRekord> &table)
         if (score->geometry().right() >= TableRight)
             score->move(TableRight - score->width(), score->y());
         name->setMaximumTextWidth(std::min(NameWidth, score->x() - NameToScore - NameLeft));
-        name->setText(table.at(k - 1).Name);
+        const QString shown = TForm4::shownName(table.at(k - 1).Name);
+        name->setText(shown);
         // A screen reader reads each row as one line: rank, name and score.
-        name->setAccessibleName(
-            spoken::highScoreRow(k, table.at(k - 1).Name, table.at(k - 1).Score));
+        name->setAccessibleName(spoken::highScoreRow(k, shown, table.at(k - 1).Score));
         accessibility::setUnspoken(score);
         accessibility::setUnspoken(qobject_cast<QWidget *>(controls.at(HighScoreRanks + k)));
     }
@@ -326,15 +333,26 @@ void TForm4::setScore(qint32 score)
     speakNumberWith(name1, score);
 }
 
+QString TForm4::shownName(const QString &name)
+{
+    return name == game::settings::Lastuser.defaultValue ? tr("Anonymous") : name;
+}
+
 void TForm4::setName(const QString &name)
 {
     // The name the game offers when nobody has entered one yet is offered in the player's
-    // language; whatever the box holds when the player confirms is the name entered.
-    Edit1->showText(name == game::settings::Lastuser.defaultValue ? tr("Anonymous") : name);
+    // language.
+    m_offeredDefault = name == game::settings::Lastuser.defaultValue ? shownName(name) : QString();
+    Edit1->showText(shownName(name));
 }
 
 QString TForm4::name() const
 {
+    // The offered name confirmed as it stands is the default itself, not its words in this
+    // language, so a game in another language offers it in that one's; anything typed is the
+    // name entered.
+    if (!m_offeredDefault.isNull() && Edit1->text() == m_offeredDefault)
+        return game::settings::Lastuser.defaultValue;
     return Edit1->text();
 }
 

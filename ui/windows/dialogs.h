@@ -92,12 +92,20 @@ public:
     TForm4(QWidget *mainWindow, const assets::Catalogue &catalogue);
     void setScore(qint32 score);
     void setName(const QString &name);
+    // The name confirmed: the default name (stored as such) when the name the game offered is
+    // confirmed unchanged.
     QString name() const;
+    // A stored name as the player reads it: the default name in the game's language.
+    static QString shownName(const QString &name);
 
     ShadowLabel *name1 = nullptr;
     ShadowLabel *RxLabel1 = nullptr;
     NameEdit *Edit1 = nullptr;
     QPushButton *Button1 = nullptr;
+
+private:
+    // The words the default name was offered in, null when another name was offered.
+    QString m_offeredDefault;
 };
 
 // The unicorn bonus.

@@ -98,7 +98,7 @@ TForm1::TForm1(EventLoop &eventLoop, game::Game &game, const assets::Catalogue &
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pairlings"));
     setWindowFlag(Qt::FramelessWindowHint, true);
-    resize(760, 564);
+    resize(Size);
 
     // The pictures of the first frame decode while the window is built and shown, for the
     // screen it will most likely open on: the skin, by far the largest, on a thread of its own.
@@ -112,14 +112,17 @@ TForm1::TForm1(EventLoop &eventLoop, game::Game &game, const assets::Catalogue &
     createWindowButtons();
     createCounters();
     createSidePanel();
+    createVoiceSwitch();
     connectGame(timer1);
 
     m_eventLoop.holdMessages();
     FormCreate();
+    QAccessible::installActivationObserver(this);
 }
 
 TForm1::~TForm1()
 {
+    QAccessible::removeActivationObserver(this);
     // QWidget's destructor hides the controls after this window's own part is gone, and a hidden
     // button reports the pointer leaving it: its handlers here must not run by then.
     for (QObject *child : children())
@@ -200,6 +203,22 @@ void TForm1::createSidePanel()
     Image3->setCheckable(true);
 }
 
+void TForm1::createVoiceSwitch()
+{
+    voiceButton = new ImageButton(this, QStringLiteral("voiceButton"), QRect(677, 16, 20, 20),
+                                  m_catalogue.gombok());
+    voiceButton->setBackgroundIndex(gombok::Voice);
+    voiceButton->setPressedOffset(true);
+    voiceButton->setWholeRectReacts(true);
+    voiceButton->setCheckable(true);
+    voiceButton->setListIndex(gombok::Voice);
+    voiceButton->setHoverIndex(gombok::VoiceHover);
+    const QString hint = tr("Voice on/off");
+    LMDShapeHint1->setHint(voiceButton, hint);
+    voiceButton->setAccessibleName(hint);
+    connect(voiceButton, &ImageButton::clicked, this, [this] { run(&game::Game::voiceClick); });
+}
+
 // The game's signals meet the widgets here, and nowhere else.
 void TForm1::connectGame(Timer1 *timer1)
 {
@@ -212,6 +231,11 @@ void TForm1::connectGame(Timer1 *timer1)
     connect(&m_game, &game::Game::soundSwitchShown, this, [this](bool on) {
         Image3->setPicture(m_catalogue.gombok().at(on ? gombok::Note : gombok::NoteOff));
         Image3->setChecked(on);
+    });
+    connect(&m_game, &game::Game::voiceSwitchShown, this, [this](bool on) {
+        voiceButton->setListIndex(on ? gombok::Voice : gombok::VoiceOff);
+        voiceButton->setHoverIndex(on ? gombok::VoiceHover : gombok::VoiceOffHover);
+        voiceButton->setChecked(on);
     });
     if (timer1)
         connect(timer1, &Timer1::tick, this, [this] { run(&game::Game::Timer1Timer); });
@@ -313,13 +337,13 @@ void TForm1::boardDealt()
 
 QList<QWidget *> TForm1::keyboardOrder() const
 {
-    // The current card, the side panel from top to bottom, then the two small buttons from left
-    // to right, and round again.
+    // The current card, the side panel from top to bottom, then the three discs of the top rail
+    // from left to right, and round again.
     QList<QWidget *> order;
     if (onBoard(m_current))
         order.append(cardView(m_current));
     order.append({new_, LMDMMButton4, Image3, LMDMMButton3, LMDMMButton1, LMDMMButton2,
-                  gomb_kicsinyit, gomb_kilep});
+                  voiceButton, gomb_kicsinyit, gomb_kilep});
     return order;
 }
 
@@ -456,6 +480,13 @@ void TForm1::showAtStart()
     m_eventLoop.guarded([this] { m_game.FormShow(); });
     // Once the window has painted, anything start-up could not read is shown over it.
     QTimer::singleShot(0, this, [this] { m_eventLoop.showHeldMessages(); });
+}
+
+// A screen reader that starts speaks the cards itself; unless a parent chose otherwise, the voice
+// falls silent for it, and its switch says so.
+void TForm1::accessibilityActiveChanged(bool)
+{
+    run(&game::Game::screenReaderChanged);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

@@ -5,6 +5,7 @@
 #include "game/game.h"
 #include "ui/platform/eventloop.h"
 
+#include <QAccessible>
 #include <QWidget>
 
 #include <array>
@@ -24,7 +25,7 @@ class PictureControl;
 class Skin;
 class Timer1;
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, private QAccessible::ActivationObserver {
     Q_OBJECT
 public:
     // Creating the main window runs its creation handler, and so the game's start-up. timer1 is
@@ -34,6 +35,9 @@ public:
     TForm1(EventLoop &eventLoop, game::Game &game, const assets::Catalogue &catalogue,
            Timer1 *timer1, QWidget *parent = nullptr);
     ~TForm1() override;
+
+    // The window's size, in its own units (the screen's pixels at a scale of 1).
+    static constexpr QSize Size{760, 564};
 
     game::Game &game() { return m_game; }
     const assets::Catalogue &catalogue() const { return m_catalogue; }
@@ -60,10 +64,14 @@ public:
     ImageButton *LMDMMButton3 = nullptr;
     ImageButton *new_ = nullptr;
     ImageButton *LMDMMButton4 = nullptr;
+    // The voice switch, a small disc on the panel's top rail beside the window buttons: a
+    // parent's setting more than a child's button.
+    ImageButton *voiceButton = nullptr;
     // The look of every hint of the program.
     HintWindow *LMDShapeHint1 = nullptr;
 
 protected:
+    void accessibilityActiveChanged(bool active) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;
@@ -73,6 +81,7 @@ private:
     ImageButton *addWindowButton(const char *name, int left, int face, int hover);
     void createCounters();
     void createSidePanel();
+    void createVoiceSwitch();
     void connectGame(Timer1 *timer1);
     void FormCreate();
     void setUpKeyboard();
