@@ -260,6 +260,11 @@ namespace {
 // Enough for the texts of a turn (the first card, the verdict, the return face down, a key on
 // the held board) to keep theirs while a busy screen reader catches up.
 constexpr int Notifications = 4;
+// What follows an announcement goes out a few at a time: a new deal renames all 48 cards, and
+// Orca, finding more than 50 events waiting, drops every showing among them, the announcement's
+// too.
+constexpr int AfterAtOnce = 8;
+constexpr int AfterPause = 20;
 } // namespace
 
 Announcer::Announcer(QWidget *window) : QWidget(window)
@@ -302,8 +307,17 @@ void Announcer::unsay(const QString &text)
 void Announcer::after(const std::function<void()> &then)
 {
     m_after.append(then);
-    if (!std::exchange(m_flushQueued, true))
+    if (!m_afterRunning && !std::exchange(m_flushQueued, true))
         QTimer::singleShot(0, this, &Announcer::flush);
+}
+
+void Announcer::runAfter()
+{
+    for (int i = 0; i < AfterAtOnce && !m_after.isEmpty(); ++i)
+        m_after.takeFirst()();
+    m_afterRunning = !m_after.isEmpty();
+    if (m_afterRunning)
+        QTimer::singleShot(AfterPause, this, &Announcer::runAfter);
 }
 
 void Announcer::flush()
@@ -316,7 +330,7 @@ void Announcer::flush()
             if (!text.isEmpty()) {
                 const QChar last = text.back();
                 text += last == u'.' || last == u'!' || last == u'?' ? QStringLiteral(" ")
-                                                                      : QStringLiteral(". ");
+                                                                     : QStringLiteral(". ");
             }
             text += part;
         }
@@ -328,8 +342,8 @@ void Announcer::flush()
         notification->show();
         emit announced(text);
     }
-    for (const auto &then : std::exchange(m_after, {}))
-        then();
+    if (!m_afterRunning)
+        runAfter();
 }
 
 } // namespace ui

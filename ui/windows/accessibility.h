@@ -64,12 +64,14 @@ signals:
 
 private:
     void flush();
+    void runAfter();
 
     QList<QWidget *> m_notifications;
     qsizetype m_next = 0;
     QStringList m_pending;
     bool m_flushQueued = false;
     QList<std::function<void()>> m_after;
+    bool m_afterRunning = false;
 };
 
 } // namespace ui
