@@ -8,6 +8,8 @@
 #include <QtEndian>
 #include <QtMath>
 
+#include <cstring>
+
 namespace assets {
 
 namespace {
@@ -93,6 +95,31 @@ QImage decode(const QString &path, bool transparent)
     return transparent ? withoutKey(image) : image;
 }
 
+// A larger card's face, embedded as its animal's upper part (shared by every deck that shows
+// the animal) and its own lower part with the name: stacked again, row for row.
+QImage decodeStacked(const QString &upperPath, const QString &lowerPath, bool transparent)
+{
+    const QImage upper = readBitmap(upperPath);
+    const QImage lower = readBitmap(lowerPath);
+    Q_ASSERT_X(!upper.isNull() && !lower.isNull() && upper.width() == lower.width(), "Catalogue",
+               qPrintable(lowerPath));
+    QImage image(upper.width(), upper.height() + lower.height(), QImage::Format_RGB32);
+    const auto rowBytes = std::size_t(upper.width()) * sizeof(QRgb);
+    for (int y = 0; y < upper.height(); ++y)
+        std::memcpy(image.scanLine(y), upper.constScanLine(y), rowBytes);
+    for (int y = 0; y < lower.height(); ++y)
+        std::memcpy(image.scanLine(upper.height() + y), lower.constScanLine(y), rowBytes);
+    return transparent ? withoutKey(image) : image;
+}
+
+QImage decodePicture(const QString &upperStem, const QString &stem, int scale, bool transparent)
+{
+    return upperStem.isEmpty()
+               ? decode(renditionPath(stem, scale), transparent)
+               : decodeStacked(renditionPath(upperStem, scale), renditionPath(stem, scale),
+                               transparent);
+}
+
 // A skin resized by a fraction must not blend its key colour into the pixels along its outline:
 // the key is made transparent before resizing, and afterwards every pixel is either the skin's
 // own colour, whole, or nothing, so the window's shape can be cut from the picture itself.
@@ -175,6 +202,8 @@ bool isRatio(qreal ratio, qreal scale)
 
 struct Picture::Data {
     QString stem;
+    // A picture embedded in two parts: the stem of its upper part, of which `stem` is the rest.
+    QString upperStem;
     QSize size;
     bool transparent = false;
     // A window's skin: drawn opaque, its key colour marking what the window's shape cuts away.
@@ -197,7 +226,7 @@ struct Picture::Data {
             // pixmap takes them over without a copy.
             QImage image = ahead.valid() && aheadScale == scale
                                ? ahead.get()
-                               : decode(renditionPath(stem, scale), transparent);
+                               : decodePicture(upperStem, stem, scale, transparent);
             image.setDevicePixelRatio(scale);
             pixmap = QPixmap::fromImage(std::move(image));
         }
@@ -300,11 +329,12 @@ QRegion regionFromData(const QByteArray &block)
     return region;
 }
 
-Picture Catalogue::picture(const QString &stem, bool transparent, bool skin)
+Picture Catalogue::picture(const QString &stem, bool transparent, bool skin, QSize size)
 {
     auto data = std::make_unique<Picture::Data>();
     data->stem = stem;
-    data->size = bitmapSize(renditionPath(stem, 1));
+    // A compressed picture's size is told, not read: reading it would unpack it.
+    data->size = size.isValid() ? size : bitmapSize(renditionPath(stem, 1));
     data->transparent = transparent;
     data->skin = skin;
     Q_ASSERT_X(data->size.isValid(), "Catalogue", qPrintable(stem));
@@ -312,13 +342,51 @@ Picture Catalogue::picture(const QString &stem, bool transparent, bool skin)
     return Picture(m_data.back().get());
 }
 
-QList<Picture> Catalogue::pictures(const QString &list, int count, bool transparent)
+QList<Picture> Catalogue::pictures(const QString &list, int count, bool transparent, QSize size)
 {
     QList<Picture> pictures;
     pictures.reserve(count);
     for (int i = 0; i < count; ++i)
-        pictures.append(picture(picturePath(list, i), transparent));
+        pictures.append(picture(picturePath(list, i), transparent, false, size));
     return pictures;
+}
+
+const Catalogue::BoardPictures *Catalogue::boardPictures(int pairs) const
+{
+    for (const BoardPictures &board : m_boards)
+        if (board.pairs == pairs)
+            return &board;
+    for (const BoardCards &cards : BoardCardSizes) {
+        if (cards.pairs != pairs || cards.width <= 0)
+            continue;
+        // Knows its pictures, decodes none until a card is drawn, as the lists above.
+        auto *self = const_cast<Catalogue *>(this);
+        const QString folder = QString::fromLatin1(cards.folder) + QLatin1Char('/');
+        const QSize size(cards.width, cards.height);
+        QList<Picture> faces =
+            self->pictures(languageFolder(folder + QStringLiteral("kepek"), *m_deck),
+                           kepek::Count, true, size);
+        for (int i = 0; i < kepek::Count; ++i)
+            faces[i].d->upperStem = QStringLiteral(":/assets/") + folder + QStringLiteral("art/") +
+                                    QLatin1String(m_deck->faces[i].art);
+        m_boards.push_back(
+            {pairs, faces,
+             self->pictures(folder + QStringLiteral("hatlapok"), hatlapok::Count, true, size)});
+        return &m_boards.back();
+    }
+    return nullptr;
+}
+
+const QList<Picture> &Catalogue::kepek(int pairs) const
+{
+    const BoardPictures *board = boardPictures(pairs);
+    return board ? board->kepek : m_kepek;
+}
+
+const QList<Picture> &Catalogue::hatlapok(int pairs) const
+{
+    const BoardPictures *board = boardPictures(pairs);
+    return board ? board->hatlapok : m_hatlapok;
 }
 
 Catalogue::Catalogue(const QString &language)
@@ -400,7 +468,8 @@ void Catalogue::decodeAhead(const QList<Picture> &pictures, qreal ratio) const
     // The rendition pixmap() draws or resizes from.
     const int scale = ratio > 1 && !isRatio(ratio, 1) ? HighScale : 1;
     struct Job {
-        QString path;
+        QString upperStem, stem;
+        int scale;
         bool transparent;
         std::promise<QImage> done;
     };
@@ -409,7 +478,7 @@ void Catalogue::decodeAhead(const QList<Picture> &pictures, qreal ratio) const
         Picture::Data *d = picture.d;
         if (!d || d->ahead.valid() || !(scale == 1 ? d->low : d->high).isNull())
             continue;
-        jobs.push_back({renditionPath(d->stem, scale), d->transparent, {}});
+        jobs.push_back({d->upperStem, d->stem, scale, d->transparent, {}});
         d->ahead = jobs.back().done.get_future();
         d->aheadScale = scale;
     }
@@ -417,7 +486,7 @@ void Catalogue::decodeAhead(const QList<Picture> &pictures, qreal ratio) const
         return;
     m_ahead.push_back(std::async(std::launch::async, [jobs = std::move(jobs)]() mutable {
         for (Job &job : jobs)
-            job.done.set_value(decode(job.path, job.transparent));
+            job.done.set_value(decodePicture(job.upperStem, job.stem, job.scale, job.transparent));
     }));
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <future>
 #include <memory>
 #include <vector>
@@ -84,6 +85,10 @@ public:
 
     const QList<Picture> &kepek() const { return m_kepek; }
     const QList<Picture> &hatlapok() const { return m_hatlapok; }
+    // The card faces and backs as the board of that many pairs draws them: drawn for its card
+    // size where it has one (assets::BoardCardSizes), else the lists above. Numbered as they are.
+    const QList<Picture> &kepek(int pairs) const;
+    const QList<Picture> &hatlapok(int pairs) const;
     const QList<Picture> &gombok() const { return m_gombok; }
     const QList<Picture> &szamjegyek() const { return m_szamjegyek; }
     const QList<Sound> &hangok() const { return m_hangok; }
@@ -123,8 +128,14 @@ public:
                             const QString &language = QStringLiteral("en"));
 
 private:
-    Picture picture(const QString &stem, bool transparent, bool skin = false);
-    QList<Picture> pictures(const QString &list, int count, bool transparent);
+    Picture picture(const QString &stem, bool transparent, bool skin = false, QSize size = {});
+    QList<Picture> pictures(const QString &list, int count, bool transparent, QSize size = {});
+    // The board's cards: its folder's faces and backs, made when first asked for.
+    struct BoardPictures {
+        int pairs;
+        QList<Picture> kepek, hatlapok;
+    };
+    const BoardPictures *boardPictures(int pairs) const;
 
     // The deck's place in the catalogue index's table of decks.
     const Deck *m_deck = nullptr;
@@ -132,6 +143,8 @@ private:
     QList<Picture> m_kepek, m_hatlapok, m_gombok, m_szamjegyek, m_skins;
     QStringList m_skinNames;
     QList<Sound> m_hangok;
+    // A deque: the lists handed out stay where they are as boards are added.
+    mutable std::deque<BoardPictures> m_boards;
     // Last, so that decoding ahead has ended before anything it decodes for is gone.
     mutable std::vector<std::future<void>> m_ahead;
 };

@@ -1,6 +1,7 @@
 // The yardstick for start-up and memory: what Qt Widgets alone costs for a frameless window of the
 // game's size holding 48 card-sized pictures, with none of the game behind it.
 #include "game/board.h"
+#include "ui/windows/boardlayout.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -54,7 +55,8 @@ int main(int argc, char **argv)
     using game::Board;
     for (int r = 0; r < Board::Rows; ++r) {
         for (int c = 0; c < Board::Columns; ++c)
-            (new Picture(&window, picture))->move(Board::cardLeft(c), Board::cardTop(r));
+            (new Picture(&window, picture))
+                ->move(ui::boardlayout::cardLeft(c), ui::boardlayout::cardTop(r));
     }
     const QRect desktop = window.screen()->geometry();
     window.move(desktop.center() - window.rect().center());

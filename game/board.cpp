@@ -1,4 +1,4 @@
-// The board: the 48 cards in grid order and what the rules remember about them between clicks.
+// The board: its cards in grid order and what the rules remember about them between clicks.
 #include "game/board.h"
 
 namespace game {
@@ -31,22 +31,19 @@ void Board::Remove(TKartya &card)
 
 void Board::LockCards()
 {
-    for (int i = 1; i <= CardCount; ++i)
+    for (int i = 1; i <= cardCount(); ++i)
         card(i).Clickable = false;
 }
 
 void Board::UnlockCards()
 {
-    for (int i = 1; i <= CardCount; ++i)
+    for (int i = 1; i <= cardCount(); ++i)
         card(i).Clickable = true;
 }
 
-void Board::PlaceCard(int top, int left, int index)
+void Board::PlaceCard(int row, int column, int index)
 {
-    TKartya &c = card(index);
-    c.setTop(top);
-    c.setLeft(left);
-    c.setParentWindow();
+    card(index).place(row, column);
 }
 
 } // namespace game

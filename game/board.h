@@ -1,4 +1,4 @@
-// The board: the 48 cards in grid order and what the rules remember about them between clicks.
+// The board: its cards in grid order and what the rules remember about them between clicks.
 #pragma once
 
 #include "game/tkartya.h"
@@ -7,33 +7,57 @@
 
 namespace game {
 
+// A board the game deals: its pairs, laid out in rows and columns, row by row from the top left.
+// Where a card of a row and column stands on the screen is the user interface's business.
+struct BoardSize {
+    int pairs = 24;
+    int rows = 6;
+    int columns = 8;
+
+    constexpr int cards() const { return 2 * pairs; }
+    friend constexpr bool operator==(const BoardSize &, const BoardSize &) = default;
+};
+
+// Every board the game has, smallest first. The last is the board of 48 cards, the default.
+inline constexpr BoardSize BoardSizes[] = {{3, 2, 3}, {6, 3, 4}, {10, 4, 5}, {24, 6, 8}};
+inline constexpr BoardSize DefaultBoard = BoardSizes[std::size(BoardSizes) - 1];
+
+// The board of that many pairs, or none.
+constexpr const BoardSize *boardWithPairs(int pairs)
+{
+    for (const BoardSize &size : BoardSizes)
+        if (size.pairs == pairs)
+            return &size;
+    return nullptr;
+}
+
 class Board {
 public:
-    static constexpr int CardCount = 48;
-    static constexpr int Rows = 6;
-    static constexpr int Columns = 8;
+    // The cards the game makes at start-up and keeps for its whole life: as many as the largest
+    // board has. A smaller board uses the first of them and leaves the others off the screen.
+    static constexpr int CardCount = DefaultBoard.cards();
+    // The rows and columns of the default board.
+    static constexpr int Rows = DefaultBoard.rows;
+    static constexpr int Columns = DefaultBoard.columns;
 
-    // Card i of the board, 1 to 48, row by row from the top left.
+    // Card i, 1 to CardCount; the board's own are 1 to cardCount(), row by row from the top left.
     TKartya &card(int index) const { return *m_cards.at(std::size_t(index - 1)); }
     void setCard(int index, TKartya *card) { m_cards.at(std::size_t(index - 1)) = card; }
     bool isCreated() const { return m_cards.front() != nullptr; }
 
-    // Where the card of row r and column c stands on the main window: the grid starts at
-    // (GridLeft, GridTop), its columns ColumnStep apart and its rows RowStep. Everything that
-    // looks for a card on the screen takes it from here (scripts/screenshot reads these lines).
-    static constexpr int GridLeft = 14;
-    static constexpr int GridTop = 14;
-    static constexpr int ColumnStep = 78;
-    static constexpr int RowStep = 90;
-    static constexpr int cardLeft(int column) { return GridLeft + ColumnStep * column; }
-    static constexpr int cardTop(int row) { return GridTop + RowStep * row; }
+    const BoardSize &size() const { return m_size; }
+    void setSize(const BoardSize &size) { m_size = size; }
+    int cardCount() const { return m_size.cards(); }
+    // The index of the card at a row and column, both counted from 0.
+    int indexAt(int row, int column) const { return m_size.columns * row + column + 1; }
 
     void TurnUp(TKartya &card);
     void TurnDown(TKartya &card);
     void Remove(TKartya &card);
     void LockCards();
     void UnlockCards();
-    void PlaceCard(int top, int left, int index);
+    // Puts card `index` at a row and column of the board, and so on the screen.
+    void PlaceCard(int row, int column, int index);
 
     // Cards face up on the board: 0, 1, or 2 while a pair is judged.
     quint8 OpenCount = 0;
@@ -43,6 +67,7 @@ public:
 
 private:
     std::array<TKartya *, CardCount> m_cards{};
+    BoardSize m_size = DefaultBoard;
 };
 
 } // namespace game

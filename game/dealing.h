@@ -14,6 +14,8 @@ public:
 
     // A pair number is the index of its face in kepek.
     static constexpr qint32 UnicornPair = places::kepek::Unicorn;
+    // The deck's animals, pair numbers 1 to AnimalPairs.
+    static constexpr qint32 AnimalPairs = 24;
 
     // Advances the generator and returns a number from 0 to n - 1: the high half of the 64-bit
     // product of the new state and n.
@@ -23,7 +25,10 @@ public:
     void SeedFromClock();
 
     static void SetCardFace(TKartya &card, qint32 pair);
+    // Deals the board's cards: the unicorn pair and pairs - 1 animals of the deck.
     void DealCards(Board &board);
+    // Deals, then puts the board's cards at their rows and columns and takes any other card off
+    // the board.
     void LayoutBoard(Board &board);
 
     quint32 ShuffleSeed = 0;

@@ -9,12 +9,37 @@
 namespace game {
 
 using game::settings::Lastuser;
+using game::settings::Pairs;
 using game::settings::Sound;
 using game::settings::Voice;
 
 Game::Game(Services services, QObject *parent)
-    : QObject(parent), m_services(std::move(services)), m_dealing(m_services.clock)
+    : QObject(parent), m_services(std::move(services)),
+      m_highScores{game::HighScoreList(BoardSizes[0].pairs),
+                   game::HighScoreList(BoardSizes[1].pairs),
+                   game::HighScoreList(BoardSizes[2].pairs),
+                   game::HighScoreList(BoardSizes[3].pairs)},
+      m_dealing(m_services.clock)
 {
+    static_assert(std::size(BoardSizes) == 4, "a table for each board");
+}
+
+game::HighScoreList &Game::highScores(int pairs)
+{
+    for (game::HighScoreList &table : m_highScores)
+        if (table.pairs() == pairs)
+            return table;
+    return m_highScores.back();
+}
+
+const game::HighScoreList &Game::highScores(int pairs) const
+{
+    return const_cast<Game *>(this)->highScores(pairs);
+}
+
+void Game::setStartPairs(int pairs)
+{
+    m_startBoard = boardWithPairs(pairs);
 }
 
 Game::~Game() = default;
@@ -33,7 +58,8 @@ void Game::InitGame()
     // A write that had to keep a copy of a damaged settings file says where, once it is done.
     m_regIni->setNoticeHandler(
         [this](const QString &notice) { m_services.errors.reportNotice(notice); });
-    m_highScores.LoadHighScores(*m_regIni, note);
+    for (game::HighScoreList &table : m_highScores)
+        table.LoadHighScores(*m_regIni, note);
     try {
         m_soundOn = m_regIni->ReadFlag(Sound.key, Sound.name, Sound.defaultValue);
     } catch (const PlatformError &error) {
@@ -48,11 +74,22 @@ void Game::InitGame()
         note(error);
     }
     emit voiceSwitchShown(VoiceOn());
+    // The board of a desktop shortcut, else the one chosen last; a number the game has no board
+    // for is the default board.
+    const BoardSize *board = m_startBoard;
+    if (!board) {
+        try {
+            board = boardWithPairs(m_regIni->ReadNumber(Pairs.key, Pairs.name, Pairs.defaultValue));
+        } catch (const PlatformError &error) {
+            note(error);
+        }
+    }
+    m_board.setSize(board ? *board : DefaultBoard);
 
     for (int i = 1; i <= Board::CardCount; ++i)
         m_board.setCard(i, new TKartya(this));
-    m_board.CardsLeft = Board::CardCount;
-    m_counters.SetBonus(Counters::StartBonus);
+    m_board.CardsLeft = m_board.cardCount();
+    m_counters.SetBonus(Counters::startBonus(m_board.size().pairs));
     m_counters.SetScore(0);
     m_dealing.LayoutBoard(m_board);
     m_services.timer1.switchOn();
@@ -124,7 +161,7 @@ void Game::EvaluatePair()
 
 void Game::ResetBoard()
 {
-    for (int i = 1; i <= Board::CardCount; ++i) {
+    for (int i = 1; i <= m_board.cardCount(); ++i) {
         TKartya &card = m_board.card(i);
         // Removed cards kept FaceUp, so this turns them down too.
         if (card.FaceUp)
@@ -134,9 +171,42 @@ void Game::ResetBoard()
     }
     m_newTag = 1;
     m_board.OpenCount = 0;
-    m_board.CardsLeft = Board::CardCount;
-    m_counters.SetBonus(Counters::StartBonus);
+    m_board.CardsLeft = m_board.cardCount();
+    m_counters.SetBonus(Counters::startBonus(m_board.size().pairs));
     m_counters.SetScore(0);
+}
+
+// Between games only. Every card of the old board is turned face down and back on the board
+// before the new size counts, so a card a smaller board leaves out is ready for a larger one;
+// then the new board's counters start, and its cards take their rows, columns and pairs.
+void Game::useBoard(const BoardSize &size)
+{
+    ResetBoard();
+    m_board.setSize(size);
+    ResetBoard();
+    m_dealing.LayoutBoard(m_board);
+    emit boardLaidOut();
+}
+
+void Game::boardClick()
+{
+    if (m_newTag != 1)
+        return;
+    m_services.timer1.switchOff();
+    qint32 pairs = m_board.size().pairs;
+    if (m_services.dialogs.showBoardSize(pairs) == DialogResult::Ok) {
+        if (const BoardSize *size = boardWithPairs(pairs)) {
+            // Like a new game: the abandoned game's score is dropped.
+            useBoard(*size);
+            // The game goes on on the new board even if the choice cannot be remembered.
+            try {
+                m_regIni->WriteNumber(Pairs.key, Pairs.name, pairs);
+            } catch (const PlatformError &error) {
+                m_services.errors.reportError(error.message());
+            }
+        }
+    }
+    m_services.timer1.switchOn();
 }
 
 void Game::newClick()
@@ -159,7 +229,7 @@ void Game::EndOfGame()
 {
     const qint32 s = m_counters.Score();
     emit gameEnded(s);
-    if (!m_highScores.qualifies(s)) {
+    if (!HighScoreList().qualifies(s)) {
         if (m_services.dialogs.showGameWon(s) == DialogResult::Ok) {
             m_services.timer1.switchOn();
             ResetBoard();
@@ -192,7 +262,7 @@ void Game::StoreHighScore(const QString &name, qint32 score)
         problems.append(error.message());
     }
     try {
-        m_highScores.InsertHighScore(name, score, *m_regIni);
+        highScores(m_board.size().pairs).InsertHighScore(name, score, *m_regIni);
     } catch (const PlatformError &error) {
         if (!problems.contains(error.message()))
             problems.append(error.message());
@@ -215,7 +285,7 @@ void Game::Image1Click()
 void Game::ShowHighScores()
 {
     m_services.timer1.switchOff();
-    if (m_services.dialogs.showHighScores(m_highScores.records()) == DialogResult::Ok)
+    if (m_services.dialogs.showHighScores(HighScoreList().records()) == DialogResult::Ok)
         m_services.timer1.switchOn();
 }
 

@@ -12,6 +12,7 @@
 
 #include <QObject>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,6 +40,10 @@ public:
     explicit Game(Services services, QObject *parent = nullptr);
     ~Game() override;
 
+    // The board the next start-up deals, for this run only (a desktop shortcut's board): the
+    // remembered choice is neither read nor changed. A number of pairs the game has no board for
+    // is ignored.
+    void setStartPairs(int pairs);
     // Start-up, once, while the main window is being created.
     void InitGame();
     // The main window being shown at start-up: the countdown's first second starts now.
@@ -61,6 +66,9 @@ public:
     void Image2Click();
     void LMDMMButton1Click();
     void Image5Click();
+    // The board chooser: a new game on the board the player picks, remembered for the next run.
+    // Like New game, refused while a pair is judged.
+    void boardClick();
 
     // The high-score table, from the High scores button and from the end of a game.
     void ShowHighScores();
@@ -72,7 +80,10 @@ public:
     const Counters &counters() const { return m_counters; }
     Counters &counters() { return m_counters; }
     Dealing &dealing() { return m_dealing; }
-    const game::HighScoreList &HighScoreList() const { return m_highScores; }
+    // The table of the board in play.
+    const game::HighScoreList &HighScoreList() const { return highScores(m_board.size().pairs); }
+    // The table of a board, by its pairs (one the game has).
+    const game::HighScoreList &highScores(int pairs) const;
     bool SoundOn() const { return m_soundOn; }
     // Whether the cards' names are said (while the sound is on too): the parent's choice, or
     // while there is none, on unless a screen reader is running.
@@ -97,17 +108,23 @@ signals:
     void gameEnded(qint32 score);
     // A new board is dealt, after the new-game question or at the end of a game.
     void boardDealt();
+    // Another board is laid out: its cards are at their new rows and columns, face down.
+    void boardLaidOut();
 
 private:
     void EvaluatePair();
     void ResetBoard();
     void EndOfGame();
     void StoreHighScore(const QString &name, qint32 score);
+    void useBoard(const BoardSize &size);
+    game::HighScoreList &highScores(int pairs);
     void say(qint32 pair, bool withLetter);
 
     Services m_services;
     std::unique_ptr<SettingsStore> m_regIni;
-    game::HighScoreList m_highScores;
+    // One table for each board, in the order of BoardSizes.
+    std::array<game::HighScoreList, std::size(BoardSizes)> m_highScores;
+    const BoardSize *m_startBoard = nullptr;
     Board m_board;
     Dealing m_dealing;
     Counters m_counters;

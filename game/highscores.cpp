@@ -16,10 +16,10 @@ using settings::highScoreName;
 using settings::HighScoreRanks;
 using settings::highScoreScore;
 
-HighScoreList::HighScoreList()
+HighScoreList::HighScoreList(int pairs) : m_pairs(pairs), m_key(settings::highScoreKey(pairs))
 {
     for (int rank = HighScoreRanks; rank >= 1; --rank)
-        m_records.append(TRekord{DefaultHighScoreName, defaultHighScore(rank)});
+        m_records.append(TRekord{DefaultHighScoreName, defaultHighScore(rank, m_pairs)});
 }
 
 void HighScoreList::LoadHighScores(const SettingsStore &ini,
@@ -28,7 +28,7 @@ void HighScoreList::LoadHighScores(const SettingsStore &ini,
     // The rest of the game counts on ten records: a rank not read keeps its default.
     QList<TRekord> loaded;
     for (int rank = 1; rank <= HighScoreRanks; ++rank)
-        loaded.append(TRekord{DefaultHighScoreName, defaultHighScore(rank)});
+        loaded.append(TRekord{DefaultHighScoreName, defaultHighScore(rank, m_pairs)});
     m_stored.reset();
     const auto sorted = qScopeGuard([&] {
         m_records = loaded;
@@ -37,12 +37,12 @@ void HighScoreList::LoadHighScores(const SettingsStore &ini,
     for (int rank = 1; rank <= HighScoreRanks; ++rank) {
         TRekord record = loaded[rank - 1];
         try {
-            record.Score = ini.ReadNumber(HighScoreKey, highScoreScore(rank), record.Score);
+            record.Score = ini.ReadNumber(m_key, highScoreScore(rank), record.Score);
         } catch (const PlatformError &error) {
             onError(error);
         }
         try {
-            record.Name = ini.ReadText(HighScoreKey, highScoreName(rank), record.Name);
+            record.Name = ini.ReadText(m_key, highScoreName(rank), record.Name);
         } catch (const PlatformError &error) {
             onError(error);
         }
@@ -56,9 +56,9 @@ void HighScoreList::LoadHighScores(const SettingsStore &ini)
     LoadHighScores(ini, [](const PlatformError &error) { throw error; });
 }
 
-QList<TRekord> HighScoreList::storedRecords(const SettingsStore &ini)
+QList<TRekord> HighScoreList::storedRecords(const SettingsStore &ini) const
 {
-    HighScoreList stored;
+    HighScoreList stored(m_pairs);
     stored.LoadHighScores(ini, [](const PlatformError &) {});
     return *stored.m_stored;
 }
@@ -130,7 +130,7 @@ void HighScoreList::InsertHighScore(const QString &name, qint32 score, SettingsS
         if (!saved)
             m_unsaved.append(record);
     });
-    ini.WriteTexts(HighScoreKey, [&] {
+    ini.WriteTexts(m_key, [&] {
         const QList<TRekord> stored = storedRecords(ini);
         if (m_stored && stored == *m_stored) {
             insert(record);
@@ -162,7 +162,7 @@ QList<SettingsStore::NamedText> HighScoreList::values() const
 
 void HighScoreList::SaveHighScores(SettingsStore &ini)
 {
-    ini.WriteTexts(HighScoreKey, values());
+    ini.WriteTexts(m_key, values());
     m_stored = m_records;
     m_unsaved.clear();
 }

@@ -21,9 +21,11 @@ struct TRekord {
 
 class HighScoreList {
 public:
-    // The table of a first run: "Quillbrook" with 400 down to 40, so the table has its ten records
-    // even before a load or after one that failed.
-    HighScoreList();
+    // The table of the board of that many pairs, as a first run has it: "Quillbrook" with 400
+    // down to 40 on the board of 24 pairs (scaled to a smaller board's pairs), so the table has
+    // its ten records even before a load or after one that failed. Each board's table lives under
+    // a key of its own.
+    explicit HighScoreList(int pairs = 24);
 
     // Reads pont1, nev1, ..., pont10, nev10 and sorts. A store error ends the load at the value
     // that failed and propagates; the table then holds the records read before it and the
@@ -48,6 +50,8 @@ public:
     void SaveHighScores(SettingsStore &ini);
 
     const QList<TRekord> &records() const { return m_records; }
+    // The board whose table this is, by its pairs.
+    int pairs() const { return m_pairs; }
     qint32 lowestScore() const;
     bool qualifies(qint32 score) const { return score >= lowestScore(); }
 
@@ -56,8 +60,10 @@ private:
     void insert(const TRekord &record);
     QList<SettingsStore::NamedText> values() const;
     // The stored records in stored order, each value that cannot be read counting as absent.
-    static QList<TRekord> storedRecords(const SettingsStore &ini);
+    QList<TRekord> storedRecords(const SettingsStore &ini) const;
 
+    int m_pairs;
+    QString m_key;
     QList<TRekord> m_records;
     // The records as this table last read or wrote them in the store, in stored order; none
     // before a load.

@@ -54,7 +54,7 @@ public:
     virtual void PlayWave(int sound) = 0;
 };
 
-// The seven dialogs, each shown modally; the caller reads the result.
+// The dialogs, each shown modally; the caller reads the result.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -66,6 +66,13 @@ public:
     virtual DialogResult showGameWon(qint32 score) = 0;
     virtual DialogResult showAbout() = 0;
     virtual DialogResult showNewGame() = 0;
+    // The board chooser: pairs holds the board in play on the way in and the board picked on the
+    // way out, when the result is OK.
+    virtual DialogResult showBoardSize(qint32 &pairs)
+    {
+        Q_UNUSED(pairs);
+        return DialogResult::Cancel;
+    }
 };
 
 // What the game asks of the desktop session.

@@ -27,16 +27,27 @@ inline const Setting<bool> Voice{SettingsKey, QStringLiteral("Voice"), true};
 // The name last entered for a high score, offered again at the next one.
 inline const Setting<QString> Lastuser{SettingsKey, QStringLiteral("Lastuser"),
                                        QStringLiteral("Anonymous")};
+// The board a new game deals, as its number of pairs: one the game has (3, 6, 10 or 24), written
+// when the player chooses a board in the game. Anything else reads as the default board.
+inline const Setting<qint32> Pairs{SettingsKey, QStringLiteral("Pairs"), 24};
 // The maker's home page. The program reads it and never writes it, so whoever wants another
 // address puts it into the settings file by hand; stored as the game has always stored it, host
 // name first and no scheme.
 inline const Setting<QString> Homepage{SettingsKey, QStringLiteral("Homepage"),
                                        QStringLiteral("www.quillbrook.example/pairlings")};
 
-// The high-score table: for each rank from 1 (the best) the name nev<rank> and the score
-// pont<rank>, under HighScoreKey. A rank with nothing stored reads as the default name with 40
-// points a rank, so a first run's table runs from 400 down to 40.
+// The high-score tables, one for each board: for each rank from 1 (the best) the name nev<rank>
+// and the score pont<rank>. The table of the board of 24 pairs lives under HighScoreKey, as it
+// always has; each smaller board's under a key of its own, HighScoreKey followed by its number
+// of pairs (the section [HighScores6] of the file). A rank with nothing stored reads as the
+// default name with 40 points a rank on the board of 24 pairs, so a first run's table runs from
+// 400 down to 40; a smaller board's defaults are those scaled to its pairs, as its countdown is
+// (game/counters.h).
 inline constexpr int HighScoreRanks = 10;
+inline QString highScoreKey(int pairs)
+{
+    return pairs == 24 ? HighScoreKey : HighScoreKey + QString::number(pairs);
+}
 inline QString highScoreName(int rank)
 {
     return QStringLiteral("nev%1").arg(rank);
@@ -46,9 +57,9 @@ inline QString highScoreScore(int rank)
     return QStringLiteral("pont%1").arg(rank);
 }
 inline const QString DefaultHighScoreName = QStringLiteral("Quillbrook");
-constexpr int defaultHighScore(int rank)
+constexpr int defaultHighScore(int rank, int pairs = 24)
 {
-    return 40 * rank;
+    return 40 * rank * pairs / 24;
 }
 
 } // namespace settings

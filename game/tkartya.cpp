@@ -1,4 +1,4 @@
-// The card: what one of the 48 cards of the board is and shows.
+// The card: what one card of the board is and shows.
 #include "game/tkartya.h"
 
 #include "game/catalogueplaces.h"
@@ -35,21 +35,19 @@ void TKartya::setVisible(bool visible)
     emit changed();
 }
 
-void TKartya::setTop(int top)
+void TKartya::place(int row, int column)
 {
-    m_top = top;
-    emit changed();
-}
-
-void TKartya::setLeft(int left)
-{
-    m_left = left;
-    emit changed();
-}
-
-void TKartya::setParentWindow()
-{
+    m_row = row;
+    m_column = column;
     m_parent = true;
+    emit changed();
+}
+
+void TKartya::leaveBoard()
+{
+    if (!m_parent)
+        return;
+    m_parent = false;
     emit changed();
 }
 

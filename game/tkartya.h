@@ -1,4 +1,4 @@
-// The card: what one of the 48 cards of the board is and shows. The UI's card control draws the
+// The card: what one card of the board is and shows. The UI's card control draws the
 // state held here and forwards clicks to Click(); it never changes the state itself.
 #pragma once
 
@@ -31,9 +31,6 @@ inline PictureRef hatlapok(int index)
 class TKartya : public QObject {
     Q_OBJECT
 public:
-    static constexpr int CardWidth = 74;
-    static constexpr int CardHeight = 86;
-
     // Every card belongs to the game (the main window's board) for the program's whole life.
     explicit TKartya(Game *owner);
 
@@ -51,21 +48,20 @@ public:
     qint32 Tag() const { return m_tag; }
     void setTag(qint32 tag) { m_tag = tag; }
 
-    // What the control shows and where; every change is announced so the control repaints on the
-    // next round of event processing.
+    // What the control shows and where on the board; every change is announced so the control
+    // repaints on the next round of event processing.
     PictureRef Picture() const { return m_picture; }
     void setPicture(PictureRef picture);
     bool Visible() const { return m_visible; }
     void setVisible(bool visible);
-    int Top() const { return m_top; }
-    int Left() const { return m_left; }
-    void setTop(int top);
-    void setLeft(int left);
-    int Width() const { return CardWidth; }
-    int Height() const { return CardHeight; }
-    // Placed on the main window, and so on the screen.
+    // The card's row and column on the board, from 0 at the top left.
+    int Row() const { return m_row; }
+    int Column() const { return m_column; }
+    // Placed on the board, and so on the screen.
     bool hasParent() const { return m_parent; }
-    void setParentWindow();
+    void place(int row, int column);
+    // Off the board: a card that a smaller board does not use.
+    void leaveBoard();
 
     Game *owner() const { return m_owner; }
 
@@ -78,8 +74,8 @@ private:
     PictureRef m_picture;
     bool m_visible = true;
     bool m_parent = false;
-    int m_top = 0;
-    int m_left = 0;
+    int m_row = 0;
+    int m_column = 0;
 };
 
 } // namespace game

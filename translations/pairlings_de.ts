@@ -115,6 +115,28 @@
             <numerusform>%1. %2, %n Punkte</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Choose a board</source>
+        <translation>Brett wählen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cards</source>
+        <translation>
+            <numerusform>%n Karte</numerusform>
+            <numerusform>%n Karten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Board of %n cards</source>
+        <translation>
+            <numerusform>Brett mit %n Karte</numerusform>
+            <numerusform>Brett mit %n Karten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Board size</source>
+        <translation>Brettgröße</translation>
+    </message>
 </context>
 <context>
     <name>store::RegIni</name>
@@ -299,6 +321,19 @@ Deine Gesamtpunkte:</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm8</name>
+    <message>
+        <source>Start a new game
+on a board of:</source>
+        <translation>Ein neues Spiel
+auf einem Brett mit:</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Weiter</translation>
     </message>
 </context>
 <context>

@@ -17,5 +17,19 @@
             <numerusform>%1. %2, %n points</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n cards</source>
+        <translation>
+            <numerusform>%n card</numerusform>
+            <numerusform>%n cards</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Board of %n cards</source>
+        <translation>
+            <numerusform>Board of %n card</numerusform>
+            <numerusform>Board of %n cards</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -115,6 +115,28 @@
             <numerusform>%1. %2, %n puntos</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Choose a board</source>
+        <translation>Elegir un tablero</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cards</source>
+        <translation>
+            <numerusform>%n carta</numerusform>
+            <numerusform>%n cartas</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Board of %n cards</source>
+        <translation>
+            <numerusform>Tablero de %n carta</numerusform>
+            <numerusform>Tablero de %n cartas</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Board size</source>
+        <translation>Tamaño del tablero</translation>
+    </message>
 </context>
 <context>
     <name>store::RegIni</name>
@@ -299,6 +321,19 @@ Tu puntuación total es:</translation>
     <message>
         <source>OK</source>
         <translation>Aceptar</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm8</name>
+    <message>
+        <source>Start a new game
+on a board of:</source>
+        <translation>Empezar una partida
+con un tablero de:</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Seguir</translation>
     </message>
 </context>
 <context>

@@ -113,6 +113,26 @@
             <numerusform>%1. %2, %n pont</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Choose a board</source>
+        <translation>Tábla választása</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cards</source>
+        <translation>
+            <numerusform>%n kártya</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Board of %n cards</source>
+        <translation>
+            <numerusform>%n kártyás tábla</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Board size</source>
+        <translation>Táblaméret</translation>
+    </message>
 </context>
 <context>
     <name>store::RegIni</name>
@@ -297,6 +317,19 @@ Your total score is:</source>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm8</name>
+    <message>
+        <source>Start a new game
+on a board of:</source>
+        <translation>Új játék
+ennyi kártyával:</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Folytatás</translation>
     </message>
 </context>
 <context>

@@ -115,6 +115,28 @@
             <numerusform>%1. %2, %n punti</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Choose a board</source>
+        <translation>Scegli un tabellone</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cards</source>
+        <translation>
+            <numerusform>%n carta</numerusform>
+            <numerusform>%n carte</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Board of %n cards</source>
+        <translation>
+            <numerusform>Tabellone da %n carta</numerusform>
+            <numerusform>Tabellone da %n carte</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Board size</source>
+        <translation>Dimensione del tabellone</translation>
+    </message>
 </context>
 <context>
     <name>store::RegIni</name>
@@ -299,6 +321,19 @@ Il tuo punteggio totale è:</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm8</name>
+    <message>
+        <source>Start a new game
+on a board of:</source>
+        <translation>Nuova partita
+con un tabellone da:</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Continua</translation>
     </message>
 </context>
 <context>

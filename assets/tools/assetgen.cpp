@@ -287,12 +287,16 @@ void drawName(QPainter &p, const Entry &e)
     p.drawText(QPointF(x + fm.horizontalAdvance(initial), baseline), rest);
 }
 
-// Composed in the card's own units at any scale, so both renditions follow one drawing; the
-// corners are cut by the same logical pixels.
-QImage composeCard(const Entry &e, const QString &artDir, bool face, int scale)
+// Composed in the card's own units at any scale, so every rendition follows one drawing. The
+// board's own cards have the described corners, cut by the same logical pixels at either scale;
+// the larger cards of the smaller boards are cut where their own drawing leaves a pixel less than
+// half covered, so their rounding is as smooth as their size allows.
+QImage composeCard(const Entry &e, const QString &artDir, bool face, double scale,
+                   bool describedCorners = true, bool withName = true)
 {
     const int w = e.width, h = e.height;
-    QImage img(w * scale, h * scale, QImage::Format_ARGB32_Premultiplied);
+    const int pw = int(std::lround(w * scale)), ph = int(std::lround(h * scale));
+    QImage img(pw, ph, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     {
         QPainter p(&img);
@@ -316,7 +320,8 @@ QImage composeCard(const Entry &e, const QString &artDir, bool face, int scale)
                 fail(QStringLiteral("cannot render %1").arg(source));
             svg.render(&p, QRectF(centre.x() - 32, centre.y() - 32, 64, 64));
 
-            drawName(p, e);
+            if (withName)
+                drawName(p, e);
         } else {
             QSvgRenderer svg(source);
             if (!svg.isValid())
@@ -326,11 +331,30 @@ QImage composeCard(const Entry &e, const QString &artDir, bool face, int scale)
         drawCardFrame(p, w, h);
     }
     QImage flat = flattenOver(img, e.behind.value_or(qRgb(255, 255, 255)));
-    for (int y = 0; y < h * scale; ++y)
-        for (int x = 0; x < w * scale; ++x)
-            if (inCardCorner(x / scale, y / scale, w, h))
+    for (int y = 0; y < ph; ++y)
+        for (int x = 0; x < pw; ++x) {
+            const bool corner = describedCorners
+                                    ? inCardCorner(int(x / scale), int(y / scale), w, h)
+                                    : qAlpha(img.pixel(x, y)) < 128;
+            if (corner)
                 flat.setPixel(x, y, *e.key);
+        }
     return flat;
+}
+
+// Where a smaller board's rendition of a card face or back lives: in its cards' folder.
+Entry boardEntry(const Entry &e, const cataloguefile::BoardCards &cards)
+{
+    Entry board = e;
+    board.list = QString::fromStdString(cards.folder) + QLatin1Char('/') + e.list;
+    board.width = cards.width;
+    board.height = cards.height;
+    return board;
+}
+
+bool isCard(const Entry &e)
+{
+    return e.kind == QLatin1String("card") || e.kind == QLatin1String("back");
 }
 
 // Gives the larger rendition the smaller one's shape: its pixels are key-coloured exactly where
@@ -357,6 +381,7 @@ QImage renderHigh(const Entry &e, const QString &artDir, const QImage &low, int 
     QImage high;
     if (e.kind == QLatin1String("card") || e.kind == QLatin1String("back")) {
         high = composeCard(e, artDir, e.kind == QLatin1String("card"), scale);
+        // The corners are cut by the smaller rendition's pixels below.
     } else if (e.kind == QLatin1String("skin") || e.kind == QLatin1String("svg:alpha")) {
         // Along the outline the larger drawing may cover less of a pixel than the smaller one
         // kept; such pixels take the smaller pixel's colour, so the edge is never the key.
@@ -570,6 +595,76 @@ void renderEntry(const Entry &e, const QString &artDir, const QString &outDir, Q
     writeBmp(picture, outDir + QLatin1Char('/') + e.outputName());
     writeBmp(renderHigh(e, artDir, picture, HighScale),
              outDir + QLatin1Char('/') + e.outputName(HighScale), Layout::TopDown32);
+}
+
+// The row of a smaller board's card face, in the card's own units, from which down the face is
+// its language's: above it every deck draws the same animal the same way, below it the name.
+// The face is embedded in those two parts, the upper one once for every animal however many decks
+// show it, which keeps the larger cards' share of the program small; they are stacked again,
+// pixel for pixel, when the picture is decoded. The render checks that no name reaches above.
+constexpr double NameBand = 66;
+
+int nameBandRow(const cataloguefile::BoardCards &cards, int width)
+{
+    return int(std::lround(NameBand * cards.width / width));
+}
+
+// The file name of the upper part of the faces drawn from a source ("04_deer").
+QString artName(const QString &source)
+{
+    return QFileInfo(source).completeBaseName();
+}
+
+// A card face or back as a smaller board draws it: the same drawing at the board's card size,
+// and at twice that, whose key pixels are the smaller one's two by two. A face is written as its
+// animal's upper part (once per animal) and its own lower part; a back whole. All of them in the
+// larger renditions' layout, as all of them are embedded compressed.
+void renderBoardCard(const Entry &e, const cataloguefile::BoardCards &cards, const QString &artDir,
+                     const QString &outDir)
+{
+    const double scale = double(cards.width) / e.width;
+    if (std::lround(e.height * scale) != cards.height)
+        fail(QStringLiteral("board cards of %1 x %2 are not the shape of a %3 x %4 card")
+                 .arg(cards.width)
+                 .arg(cards.height)
+                 .arg(e.width)
+                 .arg(e.height));
+    const Entry board = boardEntry(e, cards);
+    QDir().mkpath(outDir + QLatin1Char('/') + board.list);
+    const bool face = e.kind == QLatin1String("card");
+    auto render = [&](bool withName) {
+        QImage low = composeCard(e, artDir, face, scale, false, withName);
+        QImage high = composeCard(e, artDir, face, scale * HighScale, false, withName);
+        keepShape(high, low, *e.key, HighScale);
+        return std::pair{low, high};
+    };
+    const auto [low, high] = render(true);
+    const auto write = [&](const QImage &image, const QString &name) {
+        writeBmp(image, outDir + QLatin1Char('/') + name, Layout::TopDown32);
+    };
+    if (!face) {
+        write(low, board.outputName());
+        write(high, board.outputName(HighScale));
+        return;
+    }
+    const int cut = nameBandRow(cards, e.width);
+    const auto [lowArt, highArt] = render(false);
+    for (const auto &[full, art, rows] :
+         {std::tuple{low, lowArt, cut}, std::tuple{high, highArt, cut * HighScale}}) {
+        if (full.copy(0, 0, full.width(), rows) != art.copy(0, 0, art.width(), rows))
+            fail(QStringLiteral("the name \"%1\" reaches above the name band of the %2 x %3 cards")
+                     .arg(e.name)
+                     .arg(cards.width)
+                     .arg(cards.height));
+    }
+    const QString artStem =
+        QString::fromStdString(cards.folder) + QStringLiteral("/art/") + artName(e.source);
+    QDir().mkpath(outDir + QLatin1Char('/') + QFileInfo(artStem).path());
+    write(lowArt.copy(0, 0, lowArt.width(), cut), artStem + QStringLiteral(".bmp"));
+    write(highArt.copy(0, 0, highArt.width(), cut * HighScale), artStem + QStringLiteral("@2x.bmp"));
+    write(low.copy(0, cut, low.width(), low.height() - cut), board.outputName());
+    write(high.copy(0, cut * HighScale, high.width(), high.height() - cut * HighScale),
+          board.outputName(HighScale));
 }
 
 // ---- The alphabet decks and the skins' texts in each language ----
@@ -847,12 +942,24 @@ void writeResourceLists(const cataloguefile::Catalogue &catalogue,
         low << e.outputName();
         if (hasHighRendition(e))
             high << e.outputName(HighScale);
+        // The smaller boards' cards are drawn by few games on few screens: compressed, at both
+        // sizes.
+        if (isCard(e))
+            for (const cataloguefile::BoardCards &cards : catalogue.boardCards) {
+                high << boardEntry(e, cards).outputName() << boardEntry(e, cards).outputName(HighScale);
+                if (e.kind == QLatin1String("card")) {
+                    const QString art = QString::fromStdString(cards.folder) +
+                                        QStringLiteral("/art/") + artName(e.source);
+                    high << art + QStringLiteral(".bmp") << art + QStringLiteral("@2x.bmp");
+                }
+            }
         if (e.kind == QLatin1String("skin") && !e.list.contains(QLatin1Char('/')))
             low << QStringLiteral("regions/%1.rgn").arg(e.index);
     }
     for (const cataloguefile::Sound &sound : catalogue.sounds)
         low << QStringLiteral("hangok/%1.wav").arg(QString::fromStdString(sound.index));
     writeIfChanged(outDir + QStringLiteral("/pictures.qrc"), resourceList(low, outDir));
+    high.removeDuplicates();
     writeIfChanged(outDir + QStringLiteral("/pictures_2x.qrc"), resourceList(high, outDir));
 }
 
@@ -904,7 +1011,9 @@ QByteArray deckTable(const std::vector<cataloguefile::Deck> &decks)
         "\n// Every deck, English first: its language's code, its alphabet's letters (UTF-8,\n"
         "// split by spaces) and each face's painted name (UTF-8) with how many of its bytes\n"
         "// are its initial.\n"
-        "struct DeckFace {\n    const char *name;\n    int initial;\n};\n"
+        "struct DeckFace {\n    const char *name;\n    int initial;\n"
+        "    // The drawing the face shows, by its file's name: the upper part of the larger\n"
+        "    // cards drawn from it.\n    const char *art;\n};\n"
         "struct Deck {\n    const char *language;\n    const char *alphabet;\n"
         "    DeckFace faces[kepek::Count];\n};\n"
         "inline constexpr Deck Decks[] = {\n";
@@ -915,9 +1024,28 @@ QByteArray deckTable(const std::vector<cataloguefile::Deck> &decks)
         out += "    {" + cString(deck.language) + ", " + cString(alphabet) + ",\n     {";
         for (const cataloguefile::Face &face : deck.faces)
             out += (face.index ? ", {" : "{") + cString(face.name) + ", " +
-                   QByteArray::number(qulonglong(face.initial)) + "}";
+                   QByteArray::number(qulonglong(face.initial)) + ", " +
+                   cString(artName(QString::fromStdString(face.source)).toStdString()) + "}";
         out += "}},\n";
     }
+    return out + "};\n";
+}
+
+QByteArray boardCardTable(const cataloguefile::Catalogue &catalogue)
+{
+    QByteArray out = "\n// The cards drawn for the smaller boards: the boards by their pairs, the folder that holds\n"
+                     "// their faces and backs, and the cards' size at 1x.\n"
+                     "struct BoardCards {\n    int pairs;\n    const char *folder;\n    int width;\n"
+                     "    int height;\n    // The first row of a face's own lower part, below its animal's.\n"
+                     "    int nameRow;\n};\ninline constexpr BoardCards BoardCardSizes[] = {\n";
+    for (const cataloguefile::BoardCards &cards : catalogue.boardCards)
+        for (int pairs : cards.pairs)
+            out += "    {" + QByteArray::number(pairs) + ", " + cString(cards.folder) + ", " +
+                   QByteArray::number(cards.width) + ", " + QByteArray::number(cards.height) +
+                   ", " + QByteArray::number(nameBandRow(cards, catalogue.pictures.front().width)) +
+                   "},\n";
+    if (catalogue.boardCards.empty())
+        out += "    {0, \"\", 0, 0, 0},\n";
     return out + "};\n";
 }
 
@@ -938,7 +1066,8 @@ int index(const QString &cataloguePath, const QString &decksDir, const QString &
         listNamespaces(catalogue) +
         "\n// The windows' skins, by the name of their window.\n"
         "inline constexpr const char *SkinNames[] = {" +
-        skins + "};\n" + deckTable(readDecks(catalogue, decksDir)) + "\n} // namespace assets\n";
+        skins + "};\n" + deckTable(readDecks(catalogue, decksDir)) + boardCardTable(catalogue) +
+        "\n} // namespace assets\n";
     writeIfChanged(headerPath, header);
     return 0;
 }
@@ -975,8 +1104,13 @@ int render(const QString &cataloguePath, const QString &decksDir, const QString 
         writeLocalisedSkins(catalogue, decks[i], artDir, outDir);
     const std::vector<Entry> entries = allEntries(cataloguePath, decksDir, outDir);
     QString regionReport;
-    for (const Entry &e : entries)
+    const cataloguefile::Catalogue file = readCatalogueFile(cataloguePath);
+    for (const Entry &e : entries) {
         renderEntry(e, artDir, outDir, e.list.contains(QLatin1Char('/')) ? nullptr : &regionReport);
+        if (isCard(e))
+            for (const cataloguefile::BoardCards &cards : file.boardCards)
+                renderBoardCard(e, cards, artDir, outDir);
+    }
     writeFile(outDir + QStringLiteral("/regions.txt"), regionReport.toUtf8());
     std::fputs(qPrintable(regionReport), stdout);
     writeDependencies(outDir, cataloguePath, decksDir, artDir, entries);

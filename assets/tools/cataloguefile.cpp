@@ -129,6 +129,13 @@ Catalogue readCatalogue(const std::string &path)
         const std::vector<std::string> &f = line.fields;
         if (f[0] == "alphabet") {
             catalogue.alphabet.assign(f.begin() + 1, f.end());
+        } else if (f[0] == "cards") {
+            if (f.size() < 5)
+                fail(path, line, "board cards are 'cards folder width height pairs...'");
+            BoardCards cards{f[1], number(path, line, f[2]), number(path, line, f[3]), {}};
+            for (std::size_t i = 4; i < f.size(); ++i)
+                cards.pairs.push_back(number(path, line, f[i]));
+            catalogue.boardCards.push_back(std::move(cards));
         } else if (readSpeech(path, line, catalogue.speech)) {
         } else if (f[0] == "hangok") {
             if (f.size() != 5 || f[2] != "wave")

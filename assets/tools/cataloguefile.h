@@ -39,8 +39,17 @@ struct Sound {
     std::string index, recipe, name;
 };
 
+// "cards folder width height pairs...": the card faces and backs drawn once more, at that size,
+// for the boards of those numbers of pairs.
+struct BoardCards {
+    std::string folder;
+    int width = 0, height = 0;
+    std::vector<int> pairs;
+};
+
 struct Catalogue {
     std::vector<Picture> pictures;
+    std::vector<BoardCards> boardCards;
     std::vector<Sound> sounds;
     // The letters the English card names begin with, in the alphabet's order.
     std::vector<std::string> alphabet;

@@ -69,6 +69,8 @@ private slots:
     void renditionForEveryRatio();
     void decodedAhead_data();
     void decodedAhead();
+    void boardCards_data();
+    void boardCards();
 
 private:
     const assets::Catalogue m_catalogue;
@@ -86,11 +88,13 @@ void TestCatalogue::lists_data()
                                 << int(rgb(255, 0, 255));
     QTest::newRow("card backs") << "hatlapok" << 3 << 0 << 2 << QSize(74, 86)
                                 << int(rgb(255, 0, 255));
-    QTest::newRow("window discs") << "gombok" << 22 << 0 << 3 << QSize(20, 20)
+    QTest::newRow("window discs") << "gombok" << 24 << 0 << 3 << QSize(20, 20)
                                   << int(rgb(154, 110, 30));
     QTest::newRow("round buttons")
-        << "gombok" << 22 << 4 << 17 << QSize(40, 40) << int(rgb(255, 0, 255));
-    QTest::newRow("voice discs") << "gombok" << 22 << 18 << 21 << QSize(20, 20)
+        << "gombok" << 24 << 4 << 17 << QSize(40, 40) << int(rgb(255, 0, 255));
+    QTest::newRow("voice discs") << "gombok" << 24 << 18 << 21 << QSize(20, 20)
+                                 << int(rgb(154, 110, 30));
+    QTest::newRow("board discs") << "gombok" << 24 << 22 << 23 << QSize(20, 20)
                                  << int(rgb(154, 110, 30));
     QTest::newRow("digits") << "szamjegyek" << 10 << 0 << 9 << QSize(16, 20) << -1;
 }
@@ -274,7 +278,7 @@ void TestCatalogue::largerRenditions_data()
     QTest::addColumn<int>("count");
     QTest::newRow("card faces") << "kepek" << 25;
     QTest::newRow("card backs") << "hatlapok" << 3;
-    QTest::newRow("buttons") << "gombok" << 22;
+    QTest::newRow("buttons") << "gombok" << 24;
     QTest::newRow("digits") << "szamjegyek" << 10;
     QTest::newRow("skins") << "skins" << 8;
 }
@@ -440,6 +444,55 @@ void TestCatalogue::decodedAhead()
         // What was decoded ahead for another screen is there when that screen asks.
         QVERIFY(pictures(early).at(i).pixmap(ahead).toImage() ==
                 pictures(onDemand).at(i).pixmap(ahead).toImage());
+    }
+}
+
+void TestCatalogue::boardCards_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const QString &language : assets::Catalogue::deckLanguages())
+        QTest::newRow(qPrintable(language)) << language;
+}
+
+// The smaller boards' cards, in every language: each face and back at the boards' size in both
+// renditions, its corners cut alike in both; a face's upper part is its animal's, the same in
+// every deck that shows it, and its lower part its own name; the board of 48 keeps its own.
+void TestCatalogue::boardCards()
+{
+    QFETCH(QString, language);
+    const assets::Catalogue catalogue(language);
+    const assets::Catalogue english;
+    QCOMPARE(&catalogue.kepek(24), &catalogue.kepek());
+    QCOMPARE(&catalogue.hatlapok(24), &catalogue.hatlapok());
+    for (const assets::BoardCards &cards : assets::BoardCardSizes) {
+        const QSize size(cards.width, cards.height);
+        const QList<assets::Picture> &faces = catalogue.kepek(cards.pairs);
+        QCOMPARE(faces.size(), assets::kepek::Count);
+        QCOMPARE(catalogue.hatlapok(cards.pairs).size(), assets::hatlapok::Count);
+        for (const assets::Picture &picture : faces + catalogue.hatlapok(cards.pairs)) {
+            QCOMPARE(picture.size(), size);
+            const QImage low = picture.pixmap(1).toImage();
+            const QImage high = picture.pixmap(2).toImage();
+            QCOMPARE(low.size(), size);
+            QCOMPARE(high.size(), size * 2);
+            for (QPoint corner : {QPoint(0, 0), QPoint(size.width() - 1, size.height() - 1)}) {
+                QVERIFY(!picture.opaqueAt(corner, 1));
+                QVERIFY(!picture.opaqueAt(corner, 2));
+            }
+            QVERIFY(picture.opaqueAt(QPoint(size.width() / 2, size.height() / 2), 1));
+            for (int y = 0; y < size.height(); y += 7)
+                for (int x = 0; x < size.width(); x += 3)
+                    QCOMPARE(picture.opaqueAt({x, y}, 1), picture.opaqueAt({x, y}, 2));
+        }
+        // The unicorn is every deck's first face: its animal alike, its name its language's.
+        const QImage unicorn = faces.at(0).pixmap(1).toImage();
+        const QImage englishUnicorn = english.kepek(cards.pairs).at(0).pixmap(1).toImage();
+        QCOMPARE(unicorn.copy(0, 0, cards.width, cards.nameRow),
+                 englishUnicorn.copy(0, 0, cards.width, cards.nameRow));
+        QCOMPARE(unicorn.copy(0, cards.nameRow, cards.width, cards.height - cards.nameRow) ==
+                     englishUnicorn.copy(0, cards.nameRow, cards.width,
+                                         cards.height - cards.nameRow),
+                 catalogue.faceName(0) == english.faceName(0));
     }
 }
 

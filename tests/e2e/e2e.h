@@ -5,6 +5,8 @@
 
 #include "assets/catalogue.h"
 #include "game/board.h"
+#include "tests/e2e/harness.h"
+#include "ui/windows/boardlayout.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -48,8 +50,8 @@ inline QImage screenshot()
         const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
         xcb_get_image_reply_t *image = xcb_get_image_reply(
             x,
-            xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
-                          screen->width_in_pixels, screen->height_in_pixels, ~0u),
+            xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, screen->width_in_pixels,
+                          screen->height_in_pixels, ~0u),
             nullptr);
         // A 24-bit root is stored as 32-bit pixels, blue first: Qt's RGB32 on this machine.
         if (image && screen->root_depth == 24 &&
@@ -80,8 +82,8 @@ inline bool waitForScreen(const char *what, const std::function<bool(const QImag
             const QString file =
                 QDir::temp().filePath(QStringLiteral("pairlings-e2e-%1.png").arg(what));
             shot.save(file);
-            qWarning("the screen did not show %s within %d ms (last screenshot: %s)", what,
-                     timeout, qPrintable(file));
+            qWarning("the screen did not show %s within %d ms (last screenshot: %s)", what, timeout,
+                     qPrintable(file));
             if (last)
                 *last = shot;
             return false;
@@ -104,7 +106,7 @@ inline QPoint cardTopLeft(int index)
 {
     using game::Board;
     const int r = (index - 1) / Board::Columns, c = (index - 1) % Board::Columns;
-    return {Board::cardLeft(c), Board::cardTop(r)};
+    return {ui::boardlayout::cardLeft(c), ui::boardlayout::cardTop(r)};
 }
 
 // The middle of a card's picture: inside its frame and inside the keyboard's ring (9 pixels deep
@@ -190,57 +192,22 @@ inline std::unique_ptr<QWidget> backdrop(QColor colour)
     return w;
 }
 
-// The real program in a home of its own, so the test never touches the user's settings.
-class Program {
+// The real program on the X server the environment names.
+class Program : public GameProcess {
 public:
-    Program()
+    Program() : GameProcess(QStringLiteral(PAIRLINGS_BINARY), QStringLiteral("xcb"))
     {
-        QDir(m_home.path()).mkpath(QStringLiteral(".config"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), m_home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        // No sound server for these tests: the game must run silently.
-        env.insert(QStringLiteral("PULSE_SERVER"), m_home.filePath(QStringLiteral("no-pulse")));
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    }
-    ~Program()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
+        process().setProcessChannelMode(QProcess::ForwardedErrorChannel);
     }
 
-    QString home() const { return m_home.path(); }
-    // Before start(): a variable of the program's environment, such as a sound server's address.
-    void setEnvironment(const QString &name, const QString &value)
+    // Starts the program, with these arguments, and waits until its window is mapped.
+    bool startMapped(const QStringList &args = {})
     {
-        QProcessEnvironment env = m_process.processEnvironment();
-        env.insert(name, value);
-        m_process.setProcessEnvironment(env);
-    }
-    void unsetEnvironment(const QString &name)
-    {
-        QProcessEnvironment env = m_process.processEnvironment();
-        env.remove(name);
-        m_process.setProcessEnvironment(env);
-    }
-    QString settingsFile() const
-    {
-        return m_home.filePath(QStringLiteral(".config/Quillbrook/Pairlings.ini"));
-    }
-
-    // Starts the program and waits until its window is mapped.
-    bool startMapped()
-    {
-        m_process.start(QStringLiteral(PAIRLINGS_BINARY), {});
-        if (!m_process.waitForStarted(10000))
+        if (!startProcess(args))
             return false;
         const QDeadlineTimer deadline(Patience);
         while (windows().isEmpty()) {
-            if (deadline.hasExpired() || m_process.state() != QProcess::Running)
+            if (deadline.hasExpired() || process().state() != QProcess::Running)
                 return false;
             QTest::qWait(10);
         }
@@ -254,14 +221,13 @@ public:
                    return boardDealt(shot, origin());
                });
     }
-    QProcess &process() { return m_process; }
 
     // The program's windows on the screen, by X window id.
     QStringList windows() const
     {
         return run(QStringLiteral("xdotool"),
                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                    QStringLiteral("--pid"), QString::number(m_process.processId())})
+                    QStringLiteral("--pid"), QString::number(process().processId())})
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     // The names of the program's windows on the screen, sorted.
@@ -279,10 +245,6 @@ public:
         names.sort();
         return QTest::qWaitFor([&] { return windowNames() == names; }, Patience);
     }
-
-private:
-    QTemporaryDir m_home;
-    QProcess m_process;
 };
 
 inline void click(QPoint at, int button = 1)

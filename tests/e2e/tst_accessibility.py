@@ -323,7 +323,9 @@ def check_tree(game):
         check(note.getRoleName() == "notification" and not note.name and note.childCount == 1 and
               note[0].getRoleName() == "label", "a notification is %s %r with %d children" %
               (note.getRoleName(), note.name, note.childCount))
-    check(len(lines) == 48 + 9 + 2 + 1, "%d elements in the main window" % len(lines))
+    # The cards, the counters, side panel and voice disc, the board disc, minimize and exit, the
+    # announcer's status bar.
+    check(len(lines) == 48 + 9 + 3 + 1, "%d elements in the main window" % len(lines))
     card1 = [s for n, s in roles["push button"] if n == "Card 1 of row 1, face down"][0]
     check("focused" in card1, "the board has the keyboard from the start: " + card1)
 

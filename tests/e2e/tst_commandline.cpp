@@ -160,6 +160,28 @@ void TestCommandLine::answers_data()
                                  << QString()
                                  << QStringLiteral("pairlings: Unexpected argument 'game.ini'.\n")
                                  << false;
+    // The boards: listed by --help; one the game has goes on to the display, any other ends
+    // before it with one line naming the boards there are.
+    QTest::newRow("--help lists the boards")
+        << QStringList{QStringLiteral("--help")} << noDisplay << 0
+        << QStringLiteral(".*--pairs <N> .*3, 6, 10 or 24 .*") << QString() << false;
+    QTest::newRow("--pairs 3 goes on to the display")
+        << QStringList{QStringLiteral("--pairs"), QStringLiteral("3")} << noDisplay << 1
+        << QString()
+        << QStringLiteral("pairlings: cannot open the X display \\(DISPLAY is not set\\)\n")
+        << false;
+    for (const char *board : {"5", "48", "0", "-6", "ten", ""}) {
+        QTest::addRow("--pairs '%s', a board the game has not", board)
+            << QStringList{QStringLiteral("--pairs"), QString::fromLatin1(board)} << noDisplay
+            << 2 << QString()
+            << QStringLiteral("pairlings: there is no board of %1 pairs; the boards have 3, 6, "
+                              "10 or 24 pairs\n")
+                   .arg(QRegularExpression::escape(QString::fromLatin1(board)))
+            << false;
+    }
+    QTest::newRow("--pairs without a number")
+        << QStringList{QStringLiteral("--pairs")} << noDisplay << 1 << QString()
+        << QStringLiteral("pairlings: Missing value after '--pairs'.\n") << false;
     QTest::newRow("no display at all")
         << QStringList{} << noDisplay << 1 << QString()
         << QStringLiteral("pairlings: cannot open the X display \\(DISPLAY is not set\\)\n")

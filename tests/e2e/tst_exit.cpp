@@ -1,7 +1,8 @@
 // The end of the program, seen from outside: once its window has closed the process is gone at
 // once, with or without a sound server, and when the server went away during the game. The real
 // program runs on the X server; the sound servers are private ones (tests/soundserver.sh).
-#include "e2e.h"
+#include "tests/e2e/e2e.h"
+#include "tests/support/soundserver.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -9,22 +10,7 @@
 
 #include <unistd.h>
 
-namespace {
-
-int serverScript(const QStringList &args)
-{
-    QProcess script;
-    script.setProcessChannelMode(QProcess::ForwardedChannels);
-    script.start(QStringLiteral(PAIRLINGS_SOUNDSERVER), args);
-    if (!script.waitForFinished(30000)) {
-        script.kill();
-        script.waitForFinished(2000);
-        return -1;
-    }
-    return script.exitStatus() == QProcess::NormalExit ? script.exitCode() : -1;
-}
-
-} // namespace
+using testing::serverScript;
 
 class TestExit : public QObject {
     Q_OBJECT

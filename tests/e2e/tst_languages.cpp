@@ -6,6 +6,7 @@
 
 #include "assets/catalogue.h"
 #include "game/board.h"
+#include "ui/windows/boardlayout.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -69,34 +70,41 @@ QImage withoutCounters(QImage shot)
     return shot;
 }
 
-// The screen once it has settled (hints and hover faces done): two looks in a row, a moment
-// apart, agree, counters aside. `drawn` says what must be on it first.
-QImage settledScreen(const std::function<bool(const QImage &)> &drawn)
+// The screen once it has settled: the program shows just its windows (no hint), `drawn` finds
+// what must be on it, and two looks in a row agree, counters aside. With a reference, the screen
+// is waited for until it is the reference (a language the game does not have shows today's
+// English game), and returned as it was last seen when it never is.
+QImage settledScreen(e2e::Program &program, int windows,
+                     const std::function<bool(const QImage &)> &drawn, const QImage &reference)
 {
     QImage previous;
     QImage shot;
     e2e::waitForScreen("a settled screen", [&](const QImage &s) {
-        if (!drawn(s))
+        if (!drawn(s) || program.windows().size() != windows)
             return false;
         shot = withoutCounters(s);
+        if (!reference.isNull())
+            return shot == reference;
         const bool same = shot == previous;
         previous = shot;
-        if (!same)
-            QTest::qWait(150);
         return same;
     });
     return shot;
 }
 
-// The main window, then the pause dialog and the About box over it, as the player sees them.
-QList<QImage> pictures(e2e::Program &program)
+// The main window, then the pause dialog and the About box over it, as the player sees them;
+// each waited for until it is the reference's picture, when there are references.
+QList<QImage> pictures(e2e::Program &program, const QList<QImage> &references = {})
 {
     const QPoint origin = mainWindowOrigin();
     const QPoint aside = origin + QPoint(4, 300);
+    const auto reference = [&](qsizetype i) { return references.value(i); };
     QList<QImage> shots;
     e2e::run(QStringLiteral("xdotool"),
              {QStringLiteral("mousemove"), QString::number(aside.x()), QString::number(aside.y())});
-    shots << settledScreen([&](const QImage &shot) { return e2e::boardDealt(shot, origin); });
+    shots << settledScreen(
+        program, 1, [&](const QImage &shot) { return e2e::boardDealt(shot, origin); },
+        reference(0));
     for (const auto &[button, form] : {std::pair{QPoint(675, 437), QStringLiteral("form2")},
                                        std::pair{QPoint(675, 480), QStringLiteral("form7")}}) {
         e2e::click(origin + button);
@@ -104,9 +112,12 @@ QList<QImage> pictures(e2e::Program &program)
         e2e::run(
             QStringLiteral("xdotool"),
             {QStringLiteral("mousemove"), QString::number(aside.x()), QString::number(aside.y())});
-        shots << settledScreen([&, form = form](const QImage &shot) {
-            return e2e::skinShown(shot, form, origin + e2e::dialogPlace(form));
-        });
+        shots << settledScreen(
+            program, 2,
+            [&, form = form](const QImage &shot) {
+                return e2e::skinShown(shot, form, origin + e2e::dialogPlace(form));
+            },
+            reference(shots.size()));
         e2e::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
         waitFor([&] { return visibleWindowNames(program.process()).size() == 1; });
     }
@@ -217,7 +228,8 @@ void TestLanguages::deckAndCaptionsOfTheDesktopsLanguage()
     });
     QVERIFY2(captions, "the side panel's captions are not the language's");
 
-    const QPoint card = origin + QPoint(game::Board::cardLeft(0), game::Board::cardTop(0));
+    const QPoint card =
+        origin + QPoint(ui::boardlayout::cardLeft(0), ui::boardlayout::cardTop(0));
     const QImage back = assets::Catalogue::image(QStringLiteral("hatlapok"), 2);
     const QRect face(8, 8, 58, 70);
     e2e::click(card + QPoint(37, 43));
@@ -257,7 +269,7 @@ void TestLanguages::unknownLanguageIsTodaysEnglishGame()
         e2e::Program program;
         setLocale(program, locale);
         QVERIFY(program.start());
-        (english.isEmpty() ? english : unknown) = pictures(program);
+        (english.isEmpty() ? english : unknown) = pictures(program, english);
     }
     QCOMPARE(unknown.size(), 3);
     for (int i = 0; i < 3; ++i)

@@ -21,41 +21,29 @@ class Screen {
 public:
     explicit Screen(QSize size)
     {
-        // Another program may take a free display between the check and the start: the lock
-        // then names the other server, and ours, which has ended, tries the next display.
-        for (int n = 140; n < 400; ++n) {
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-            const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(n);
-            if (QFile::exists(socket) || QFile::exists(lock))
-                continue;
-            m_display = QStringLiteral(":%1").arg(n);
-            m_server.start(QStringLiteral("Xvfb"),
-                           {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
-                            QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
-                            QStringLiteral("-br"), QStringLiteral("-nolisten"),
-                            QStringLiteral("tcp"), QStringLiteral("-noreset")});
-            m_server.waitForStarted(5000);
-            for (int i = 0; i < 100 && m_server.state() == QProcess::Running; ++i) {
-                QFile holder(lock);
-                if (QFile::exists(socket) && holder.open(QIODevice::ReadOnly) &&
-                    holder.readAll().trimmed().toLongLong() == m_server.processId()) {
-                    // The helpers (xdotool, import) reach the server through the environment.
-                    qputenv("DISPLAY", m_display.toLatin1());
-                    return;
-                }
-                QTest::qWait(50);
-            }
+        // The server takes the first free display itself and writes its number to its standard
+        // output once it accepts clients.
+        m_server.start(QStringLiteral("Xvfb"),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                        QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
+                        QStringLiteral("-br"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                        QStringLiteral("-noreset")});
+        QByteArray told;
+        while (!told.contains('\n') && m_server.waitForReadyRead(e2e::Patience))
+            told += m_server.readAllStandardOutput();
+        bool isNumber = false;
+        const int number = told.trimmed().toInt(&isNumber);
+        if (!isNumber) {
             stop();
+            return;
         }
-        m_display.clear();
+        m_display = QStringLiteral(":%1").arg(number);
+        // The helpers (xdotool, import) reach the server through the environment.
+        qputenv("DISPLAY", m_display.toLatin1());
     }
     bool isUp() const { return !m_display.isEmpty(); }
-    ~Screen()
-    {
-        if (m_server.state() == QProcess::NotRunning)
-            return;
-        stop();
-    }
+    ~Screen() { stop(); }
     QString display() const { return m_display; }
 
 private:
@@ -63,6 +51,8 @@ private:
     // use up the display numbers.
     void stop()
     {
+        if (m_server.state() == QProcess::NotRunning)
+            return;
         m_server.terminate();
         if (!m_server.waitForFinished(5000)) {
             m_server.kill();
@@ -293,9 +283,8 @@ void TestScaled::oneAndAHalfIsSmoothAndWhole()
         const QImage got = onScreen(QRect(14 + 78 * 7, 14 + 90 * 5, 74, 86));
         const QImage smooth =
             back.scaled(got.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        return meanDifference(got, smooth, [&](int x, int y) {
-                   return qAlpha(smooth.pixel(x, y)) == 255;
-               }) < 40;
+        return meanDifference(got, smooth,
+                              [&](int x, int y) { return qAlpha(smooth.pixel(x, y)) == 255; }) < 40;
     });
     QVERIFY(compare(Catalogue::image(QStringLiteral("hatlapok"), 2, 2),
                     Catalogue::image(QStringLiteral("hatlapok"), 2), QRect(14, 14, 74, 86),
@@ -333,12 +322,11 @@ void TestScaled::hintShadowAtTheScreensResolution()
     QVERIFY(e2e::waitForScreen("the board at twice the size", boardDrawnTwice));
     // The pointer comes to rest on the New game button; its hint stands below and right of it.
     const QPoint pointer = (QPoint(260, 230) + QPoint(675, 307)) * 2;
-    e2e::run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"),
-                                         QString::number(pointer.x() - 10),
-                                         QString::number(pointer.y() - 10)});
     e2e::run(QStringLiteral("xdotool"),
-             {QStringLiteral("mousemove"), QString::number(pointer.x()),
-              QString::number(pointer.y())});
+             {QStringLiteral("mousemove"), QString::number(pointer.x() - 10),
+              QString::number(pointer.y() - 10)});
+    e2e::run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(pointer.x()),
+                                         QString::number(pointer.y())});
     const QRgb base = QColor(0xff, 0xff, 0xdc).rgb() & 0xffffff;
     // The hint's body: the widest run of its ground colour along the row through its middle.
     auto bodyRow = [&](const QImage &shot, int &left, int &right) {
@@ -354,10 +342,13 @@ void TestScaled::hintShadowAtTheScreensResolution()
     };
     int left = -1, right = -1, y = 0;
     QImage shot;
-    e2e::waitForScreen("the hint at twice the size", [&](const QImage &s) {
-        y = bodyRow(s, left, right);
-        return right - left > 40;
-    }, &shot);
+    e2e::waitForScreen(
+        "the hint at twice the size",
+        [&](const QImage &s) {
+            y = bodyRow(s, left, right);
+            return right - left > 40;
+        },
+        &shot);
     QVERIFY2(right - left > 40, "no hint came up");
     // Right of the body's outline lies the shadow, over the black desktop: dots on every other
     // device pixel, so no two neighbours along the row are both shadow.
@@ -399,16 +390,22 @@ void TestScaled::noKeyColourAtAnyScale()
     auto device = [&](QPointF logical) { return ((origin + logical) * scale).toPoint(); };
     // The board's lower edge, next to the narrower lower right of the window.
     QImage main;
-    QVERIFY(e2e::waitForScreen("the main window", [&](const QImage &shot) {
-        return (shot.pixel(device({600, 545})) & 0xffffff) != 0;
-    }, &main));
+    QVERIFY(e2e::waitForScreen(
+        "the main window",
+        [&](const QImage &shot) {
+            return (shot.pixel(device({600, 545})) & 0xffffff) != 0;
+        },
+        &main));
     QCOMPARE(keyTinted(main), 0);
 
     e2e::click(device(button + QPoint(20, 20)));
     QImage withDialog;
-    QVERIFY(e2e::waitForScreen("the dialog", [&](const QImage &shot) {
-        return shot.pixel(device({380, 282})) != main.pixel(device({380, 282}));
-    }, &withDialog));
+    QVERIFY(e2e::waitForScreen(
+        "the dialog",
+        [&](const QImage &shot) {
+            return shot.pixel(device({380, 282})) != main.pixel(device({380, 282}));
+        },
+        &withDialog));
     QCOMPARE(keyTinted(withDialog), 0);
 }
 

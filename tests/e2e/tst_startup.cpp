@@ -4,6 +4,7 @@
 
 #include "assets/catalogue.h"
 #include "game/board.h"
+#include "ui/windows/boardlayout.h"
 
 #include <QFileInfo>
 
@@ -65,7 +66,8 @@ void TestStartup::shapedWindowWithTheDealtBoard()
     using game::Board;
     for (int r = 0; r < Board::Rows; ++r) {
         for (int c = 0; c < Board::Columns; ++c) {
-            const QPoint card = origin + QPoint(Board::cardLeft(c), Board::cardTop(r));
+            const QPoint card =
+                origin + QPoint(ui::boardlayout::cardLeft(c), ui::boardlayout::cardTop(r));
             int matching = 0, compared = 0;
             for (int y = 0; y < 86; y += 3) {
                 for (int x = 0; x < 74; x += 3) {

@@ -3,7 +3,8 @@
 // the program starts. A card turned by a click or by a key is followed by its name, in the
 // game's language, as loud as the effects and without a pop; the sound switch and the voice
 // switch each silence it; nothing is heard before the first frame.
-#include "e2e.h"
+#include "tests/e2e/e2e.h"
+#include "tests/support/soundserver.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,18 +21,7 @@ constexpr int Rate = 48000;
 // Loudness and timing are judged in steps of 10 ms.
 constexpr int Step = Rate / 100;
 
-int serverScript(const QStringList &args)
-{
-    QProcess script;
-    script.setProcessChannelMode(QProcess::ForwardedChannels);
-    script.start(QStringLiteral(PAIRLINGS_SOUNDSERVER), args);
-    if (!script.waitForFinished(30000)) {
-        script.kill();
-        script.waitForFinished(2000);
-        return -1;
-    }
-    return script.exitStatus() == QProcess::NormalExit ? script.exitCode() : -1;
-}
+using testing::serverScript;
 
 using Samples = QList<double>;
 

@@ -2,6 +2,7 @@
 // compositor's own screenshots: no key colour anywhere, the desktop through every cut-out of the
 // main window, of a dialog and of a hint, and the hint next to the pointer.
 #include "assets/catalogue.h"
+#include "tests/e2e/harness.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -176,34 +177,20 @@ private:
     QProcess m_process;
 };
 
-// The game on that compositor, in a home of its own, driven through the scripted program's input
-// on its standard input.
-class Program {
+// The game on that compositor, driven through the scripted program's input on its standard input.
+class Program : public e2e::GameProcess {
 public:
     explicit Program(const Weston &weston)
+        : GameProcess(QStringLiteral(PAIRLINGS_SCRIPTED_BINARY), QStringLiteral("wayland"),
+                      weston.clientEnvironment())
     {
-        QDir(m_home.path()).mkpath(QStringLiteral(".config"));
-        QProcessEnvironment env = weston.clientEnvironment();
-        env.insert(QStringLiteral("HOME"), m_home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-        env.insert(QStringLiteral("PULSE_SERVER"), m_home.filePath(QStringLiteral("no-pulse")));
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.setReadChannel(QProcess::StandardOutput);
-    }
-    ~Program()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
+        process().setProcessChannelMode(QProcess::SeparateChannels);
+        process().setReadChannel(QProcess::StandardOutput);
     }
 
     bool start()
     {
-        m_process.start(QStringLiteral(PAIRLINGS_SCRIPTED_BINARY), {});
-        return m_process.waitForStarted(10000) &&
+        return startProcess() &&
                QTest::qWaitFor([this] { return ask(QStringLiteral("visible Form1")) == u"yes"; },
                                10000);
     }
@@ -211,15 +198,15 @@ public:
     // One command, and its answer.
     QString ask(const QString &command)
     {
-        if (m_process.state() != QProcess::Running)
+        if (process().state() != QProcess::Running)
             return QStringLiteral("error: not running");
-        m_process.write((command + QLatin1Char('\n')).toUtf8());
-        m_process.waitForBytesWritten(5000);
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(5000))
+        process().write((command + QLatin1Char('\n')).toUtf8());
+        process().waitForBytesWritten(5000);
+        while (!process().canReadLine()) {
+            if (!process().waitForReadyRead(5000))
                 return QStringLiteral("error: no answer");
         }
-        return QString::fromUtf8(m_process.readLine()).trimmed();
+        return QString::fromUtf8(process().readLine()).trimmed();
     }
 
     bool waitUntil(const QString &question, const QString &answer)
@@ -227,11 +214,7 @@ public:
         return QTest::qWaitFor([&] { return ask(question) == answer; }, 30000);
     }
 
-    QString errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
-
-private:
-    QTemporaryDir m_home;
-    QProcess m_process;
+    QString errors() { return QString::fromLocal8Bit(process().readAllStandardError()); }
 };
 
 } // namespace

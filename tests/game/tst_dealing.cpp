@@ -40,6 +40,8 @@ private slots:
     void tickCountSeedsWithoutACounter();
     void gridCorners_data();
     void gridCorners();
+    void everyBoardDealsItsPairs_data();
+    void everyBoardDealsItsPairs();
     void newCardsAreFaceDownBacks();
     void turnsAndRemoves();
     void lockingStopsClicks();
@@ -177,35 +179,83 @@ void TestDealing::tickCountSeedsWithoutACounter()
 
 void TestDealing::gridCorners_data()
 {
+    QTest::addColumn<int>("pairs");
     QTest::addColumn<int>("index");
-    QTest::addColumn<int>("left");
-    QTest::addColumn<int>("top");
-    QTest::newRow("1 top left") << 1 << 14 << 14;
-    QTest::newRow("8 top right") << 8 << 560 << 14;
-    QTest::newRow("41 bottom left") << 41 << 14 << 464;
-    QTest::newRow("48 bottom right") << 48 << 560 << 464;
-    QTest::newRow("10 second row") << 10 << 92 << 104;
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::newRow("24: 1 top left") << 24 << 1 << 0 << 0;
+    QTest::newRow("24: 8 top right") << 24 << 8 << 0 << 7;
+    QTest::newRow("24: 41 bottom left") << 24 << 41 << 5 << 0;
+    QTest::newRow("24: 48 bottom right") << 24 << 48 << 5 << 7;
+    QTest::newRow("24: 10 second row") << 24 << 10 << 1 << 1;
+    QTest::newRow("10: 5 top right") << 10 << 5 << 0 << 4;
+    QTest::newRow("10: 20 bottom right") << 10 << 20 << 3 << 4;
+    QTest::newRow("6: 5 second row") << 6 << 5 << 1 << 0;
+    QTest::newRow("6: 12 bottom right") << 6 << 12 << 2 << 3;
+    QTest::newRow("3: 3 top right") << 3 << 3 << 0 << 2;
+    QTest::newRow("3: 6 bottom right") << 3 << 6 << 1 << 2;
 }
 
+// The rules place each card of the board at its row and column, row by row from the top left,
+// and leave the cards a smaller board does not use off the board.
 void TestDealing::gridCorners()
 {
+    QFETCH(int, pairs);
     QFETCH(int, index);
-    QFETCH(int, left);
-    QFETCH(int, top);
+    QFETCH(int, row);
+    QFETCH(int, column);
     testing::VirtualWorld world;
+    world.game.setStartPairs(pairs);
     world.game.InitGame();
-    const game::TKartya &card = world.game.board().card(index);
-    QCOMPARE(card.Left(), left);
-    QCOMPARE(card.Top(), top);
+    const game::Board &board = world.game.board();
+    QCOMPARE(board.cardCount(), 2 * pairs);
+    const game::TKartya &card = board.card(index);
+    QCOMPARE(card.Row(), row);
+    QCOMPARE(card.Column(), column);
     QVERIFY(card.hasParent());
+    for (int i = 1; i <= game::Board::CardCount; ++i)
+        QCOMPARE(board.card(i).hasParent(), i <= 2 * pairs);
+}
+
+void TestDealing::everyBoardDealsItsPairs_data()
+{
+    QTest::addColumn<int>("pairs");
+    for (const game::BoardSize &size : game::BoardSizes)
+        QTest::addRow("%d pairs", size.pairs) << size.pairs;
+}
+
+// Every deal of every board: the unicorn pair and pairs - 1 different animals of the deck, each
+// on exactly two of the board's cards; over many deals every animal of the deck comes up, so the
+// animals are drawn from all of them.
+void TestDealing::everyBoardDealsItsPairs()
+{
+    QFETCH(int, pairs);
+    testing::VirtualWorld world;
+    world.game.setStartPairs(pairs);
+    world.game.InitGame();
+    game::Board &board = world.game.board();
+    QSet<qint32> seen;
+    for (quint32 deal = 0; deal < 200; ++deal) {
+        const SteppingClock clock(std::nullopt, deal * 7919u, deal + 1);
+        game::Dealing(clock).DealCards(board);
+        QMap<qint32, int> count;
+        for (int i = 1; i <= board.cardCount(); ++i)
+            ++count[board.card(i).Tag()];
+        QCOMPARE(count.size(), pairs);
+        QCOMPARE(count.value(game::Dealing::UnicornPair), 2);
+        for (auto it = count.begin(); it != count.end(); ++it) {
+            QCOMPARE(it.value(), 2);
+            QVERIFY(it.key() >= 0 && it.key() <= game::Dealing::AnimalPairs);
+            seen.insert(it.key());
+        }
+    }
+    QCOMPARE(seen.size(), game::Dealing::AnimalPairs + 1);
 }
 
 void TestDealing::newCardsAreFaceDownBacks()
 {
     testing::VirtualWorld world;
     game::TKartya card(&world.game);
-    QCOMPARE(card.Width(), 74);
-    QCOMPARE(card.Height(), 86);
     QVERIFY(!card.FaceUp);
     QVERIFY(card.Clickable);
     QCOMPARE(card.Picture(), game::hatlapok(2));

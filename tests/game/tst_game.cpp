@@ -12,6 +12,11 @@ using testing::VirtualWorld;
 class TestGame : public QObject {
     Q_OBJECT
 private slots:
+    void everyBoardPlaysToItsOwnTable_data();
+    void everyBoardPlaysToItsOwnTable();
+    void boardChosenInTheGameIsRemembered();
+    void storedBoardStarts_data();
+    void storedBoardStarts();
     void startUpState();
     void counterClampAndDigits_data();
     void counterClampAndDigits();
@@ -318,6 +323,143 @@ void TestGame::soundSwitchTellsTheStoresNoticeOnce()
     QCOMPARE(w.game.HighScoreList().records().first(), (game::TRekord{QStringLiteral("Zoe"), 990}));
     QVERIFY(w.errors.messages.isEmpty());
     QCOMPARE(w.errors.notices, QStringList{kept});
+}
+
+void TestGame::everyBoardPlaysToItsOwnTable_data()
+{
+    QTest::addColumn<int>("pairs");
+    QTest::addColumn<int>("startBonus");
+    QTest::addColumn<int>("lowestDefault");
+    QTest::addColumn<QString>("section");
+    QTest::newRow("3 pairs") << 3 << 37 << 5 << "HighScores3";
+    QTest::newRow("6 pairs") << 6 << 75 << 10 << "HighScores6";
+    QTest::newRow("10 pairs") << 10 << 125 << 16 << "HighScores10";
+    QTest::newRow("24 pairs") << 24 << 300 << 40 << "HighScores";
+}
+
+// A whole game on each board in virtual time: its countdown, the unicorn's bonus, its own table
+// entered and stored under its own key; no other table touched, and the board of a shortcut not
+// remembered.
+void TestGame::everyBoardPlaysToItsOwnTable()
+{
+    QFETCH(int, pairs);
+    QFETCH(int, startBonus);
+    QFETCH(int, lowestDefault);
+    QFETCH(QString, section);
+    VirtualWorld w;
+    w.game.setStartPairs(pairs);
+    w.game.InitGame();
+    w.game.FormShow();
+    QCOMPARE(w.game.board().cardCount(), 2 * pairs);
+    QCOMPARE(w.game.board().CardsLeft, 2 * pairs);
+    QCOMPARE(w.game.counters().Bonus(), startBonus);
+    QCOMPARE(w.game.HighScoreList().lowestScore(), lowestDefault);
+    QCOMPARE(w.game.HighScoreList().pairs(), pairs);
+    w.dialogs.typeName = true;
+    w.dialogs.nameToType = QStringLiteral("Ada");
+    // The unicorn first, 1.5 s into the game: its bonus, then ten points an animal pair.
+    w.playPerfectly(0);
+    const int expected = startBonus - 2 + 10 * (pairs - 1);
+    QCOMPARE(w.dialogs.scoreShown, expected);
+    QVERIFY(w.dialogs.shown.contains(QStringLiteral("nameentry")));
+    QCOMPARE(w.dialogs.tableShown.first(), (game::TRekord{QStringLiteral("Ada"), expected}));
+    // A fresh deal of the same board follows.
+    QCOMPARE(w.game.board().CardsLeft, 2 * pairs);
+    QCOMPARE(w.game.counters().Bonus(), startBonus);
+
+    const QString key = game::settings::highScoreKey(pairs);
+    QCOMPARE(w.store.ReadText(key, QStringLiteral("nev1"), {}), QStringLiteral("Ada"));
+    QCOMPARE(w.store.ReadNumber(key, QStringLiteral("pont1"), -1), expected);
+    QCOMPARE(w.store.ReadNumber(key, QStringLiteral("pont10"), -1),
+             game::settings::defaultHighScore(2, pairs));
+    // Under its own key: the section of that name in the settings file.
+    QCOMPARE(key.section(QLatin1Char('\\'), -1), section);
+    // One table stored: the board's own; and the board of a shortcut is not remembered.
+    for (const game::BoardSize &other : game::BoardSizes)
+        if (other.pairs != pairs)
+            QCOMPARE(w.store.ReadText(game::settings::highScoreKey(other.pairs),
+                                      QStringLiteral("nev1"), QStringLiteral("-")),
+                     QStringLiteral("-"));
+    QCOMPARE(w.store.ReadText(game::SettingsKey, QStringLiteral("Pairs"), QStringLiteral("-")),
+             QStringLiteral("-"));
+}
+
+// The board chooser: refused while a pair is judged like New game; a board picked is a new game
+// on it, remembered for the next start; Resume keeps the game.
+void TestGame::boardChosenInTheGameIsRemembered()
+{
+    VirtualWorld w;
+    w.game.InitGame();
+    w.game.FormShow();
+    w.dialogs.boardToPick = 6;
+    w.dialogs.results[QStringLiteral("board")] = {game::DialogResult::Cancel};
+    w.click(1);
+    w.game.boardClick();
+    QCOMPARE(w.dialogs.boardOffered, 24);
+    QCOMPARE(w.game.board().cardCount(), 48);
+    QVERIFY(w.game.board().card(1).FaceUp);
+    QVERIFY(w.timer.isOn());
+
+    w.game.boardClick();
+    QCOMPARE(w.game.board().cardCount(), 12);
+    QCOMPARE(w.game.board().CardsLeft, 12);
+    QCOMPARE(w.game.board().OpenCount, quint8(0));
+    QVERIFY(!w.game.board().card(1).FaceUp);
+    QVERIFY(!w.game.board().card(13).hasParent());
+    QCOMPARE(w.game.counters().Bonus(), 75);
+    QVERIFY(w.timer.isOn());
+    QCOMPARE(w.store.ReadNumber(game::SettingsKey, QStringLiteral("Pairs"), 0), 6);
+
+    VirtualWorld next;
+    next.openStore = [&w] { return w.store.share(); };
+    next.game.InitGame();
+    QCOMPARE(next.game.board().cardCount(), 12);
+    // Back to the large board: every card of it face down and on the board again.
+    next.dialogs.boardToPick = 24;
+    next.click(1);
+    next.click(2);
+    next.game.boardClick();
+    QCOMPARE(next.game.board().cardCount(), 48);
+    for (int i = 1; i <= 48; ++i) {
+        QVERIFY(next.game.board().card(i).hasParent());
+        QVERIFY(next.game.board().card(i).Visible());
+        QVERIFY(!next.game.board().card(i).FaceUp);
+    }
+}
+
+void TestGame::storedBoardStarts_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("shortcut"); // 0: none
+    QTest::addColumn<int>("cards");
+    QTest::newRow("nothing stored") << QString() << 0 << 48;
+    QTest::newRow("10 pairs") << "10" << 0 << 20;
+    QTest::newRow("3 pairs, a blank before") << " 3" << 0 << 6;
+    QTest::newRow("a board there is not") << "5" << 0 << 48;
+    QTest::newRow("no number") << "many" << 0 << 48;
+    QTest::newRow("a shortcut's board first") << "10" << 6 << 12;
+    QTest::newRow("a shortcut's board there is not") << "10" << 7 << 20;
+}
+
+// The board a start deals: the shortcut's, else the one stored, else the board of 48 cards.
+void TestGame::storedBoardStarts()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, shortcut);
+    QFETCH(int, cards);
+    VirtualWorld w;
+    if (!stored.isNull())
+        w.store.WriteText(game::SettingsKey, QStringLiteral("Pairs"), stored);
+    if (shortcut)
+        w.game.setStartPairs(shortcut);
+    w.game.InitGame();
+    QCOMPARE(w.game.board().cardCount(), cards);
+    QCOMPARE(w.game.board().CardsLeft, cards);
+    QCOMPARE(w.pairs().size(), cards / 2);
+    QVERIFY(w.errors.messages.isEmpty());
+    // Reading wrote nothing.
+    QCOMPARE(w.store.ReadText(game::SettingsKey, QStringLiteral("Pairs"), QStringLiteral("-")),
+             stored.isNull() ? QStringLiteral("-") : stored);
 }
 
 // The voice is asked for each card's name as it turns up, after its click, and for a pair's

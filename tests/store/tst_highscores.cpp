@@ -96,6 +96,7 @@ private slots:
     void failedSaveKeepsTheNewTableInMemory();
     void twoInstances_data();
     void twoInstances();
+    void eachBoardItsOwnKeys();
     void twoWriterProcessesAtOnce();
 
 private:
@@ -356,6 +357,43 @@ void TestHighScores::twoInstances()
     // And back again: A's next save keeps Bob's record.
     a.InsertHighScore(QStringLiteral("Cy"), 2000, iniA);
     QCOMPARE(storedTable(iniA), QStringList{"Cy:2000"} + expected.mid(0, 9));
+}
+
+// Each board's table in its own keys of the one file, with the same care: two instances on the
+// table of 12 cards keep each other's records, and the 48-card table and the others are left as
+// they were.
+void TestHighScores::eachBoardItsOwnKeys()
+{
+    RegIni iniA(iniFile());
+    RegIni iniB(iniFile());
+    HighScoreList a(6);
+    HighScoreList b(6);
+    HighScoreList large;
+    a.LoadHighScores(iniA);
+    b.LoadHighScores(iniB);
+    large.LoadHighScores(iniA);
+    QCOMPARE(a.lowestScore(), 10);
+    a.InsertHighScore(QStringLiteral("Alice"), 95, iniA);
+    b.InsertHighScore(QStringLiteral("Bob"), 85, iniB);
+    large.InsertHighScore(QStringLiteral("Cy"), 410, iniA);
+
+    HighScoreList six(6), three(3), again;
+    six.LoadHighScores(RegIni(iniFile()));
+    three.LoadHighScores(RegIni(iniFile()));
+    again.LoadHighScores(RegIni(iniFile()));
+    QCOMPARE(describe(six.records()).mid(0, 4),
+             (QStringList{"Quillbrook:100", "Alice:95", "Quillbrook:90", "Bob:85"}));
+    QCOMPARE(describe(six.records()).last(), QStringLiteral("Quillbrook:30"));
+    QCOMPARE(describe(three.records()).first(), QStringLiteral("Quillbrook:50"));
+    QCOMPARE(describe(three.records()).last(), QStringLiteral("Quillbrook:5"));
+    QCOMPARE(storedTable(RegIni(iniFile())).first(), QStringLiteral("Cy:410"));
+    QCOMPARE(describe(again.records()).mid(1, 1), QStringList{"Quillbrook:400"});
+    const RegIni ini(iniFile());
+    QCOMPARE(ini.ReadText(game::settings::highScoreKey(6), QStringLiteral("nev2"), {}),
+             QStringLiteral("Alice"));
+    QCOMPARE(ini.ReadText(game::settings::highScoreKey(3), QStringLiteral("nev1"),
+                          QStringLiteral("-")),
+             QStringLiteral("-"));
 }
 
 void TestHighScores::twoWriterProcessesAtOnce()

@@ -3,15 +3,17 @@
 
 namespace testing {
 
-ProgramHarness::ProgramHarness() : ProgramHarness(nullptr, nullptr) {}
+ProgramHarness::ProgramHarness() : ProgramHarness(nullptr, nullptr, nullptr) {}
 
 ProgramHarness::ProgramHarness(VirtualClock &clock, game::Waiter &waiter)
-    : ProgramHarness(&clock, &waiter)
+    : ProgramHarness(&clock, &waiter, nullptr)
 {
 }
 
-ProgramHarness::ProgramHarness(VirtualClock *clock, game::Waiter *waiter)
-    : ui(options(clock, waiter)), form1(ui.Form1)
+ProgramHarness::ProgramHarness(ui::Alarms &alarms) : ProgramHarness(nullptr, nullptr, &alarms) {}
+
+ProgramHarness::ProgramHarness(VirtualClock *clock, game::Waiter *waiter, ui::Alarms *alarms)
+    : ui(options(clock, waiter, alarms)), form1(ui.Form1)
 {
     eventLoop().setEnding([this] { ended = true; });
     // The dialogs at once: a test may look at them before the first frame.
@@ -19,10 +21,12 @@ ProgramHarness::ProgramHarness(VirtualClock *clock, game::Waiter *waiter)
     ui.showAtStart();
 }
 
-ui::Program::Options ProgramHarness::options(VirtualClock *clock, game::Waiter *waiter)
+ui::Program::Options ProgramHarness::options(VirtualClock *clock, game::Waiter *waiter,
+                                             ui::Alarms *alarms)
 {
     ui::Program::Options o;
     o.sound = &sound;
+    o.alarms = alarms;
     o.openUrl = [this](const QUrl &url) {
         opened.append(url);
         return openUrlAnswer;

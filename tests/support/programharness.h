@@ -22,6 +22,8 @@ public:
     // In virtual time: the game reads the clock and waits through waiter; the test delivers the
     // timer's ticks (timer()) to the game itself.
     ProgramHarness(VirtualClock &clock, game::Waiter &waiter);
+    // In real time, but the waits of the user interface (the hints') on the test's alarms.
+    explicit ProgramHarness(ui::Alarms &alarms);
 
     ui::EventLoop &eventLoop() { return ui.eventLoop(); }
     game::Game &game() { return ui.game(); }
@@ -36,8 +38,8 @@ public:
     bool ended = false;
 
 private:
-    ProgramHarness(VirtualClock *clock, game::Waiter *waiter);
-    ui::Program::Options options(VirtualClock *clock, game::Waiter *waiter);
+    ProgramHarness(VirtualClock *clock, game::Waiter *waiter, ui::Alarms *alarms);
+    ui::Program::Options options(VirtualClock *clock, game::Waiter *waiter, ui::Alarms *alarms);
 
     std::unique_ptr<VirtualTimer> m_virtualTimer;
 

@@ -33,7 +33,7 @@ void VirtualWorld::Delay(qint32 ms)
 QMap<qint32, QList<int>> VirtualWorld::pairs() const
 {
     QMap<qint32, QList<int>> byPair;
-    for (int i = 1; i <= game::Board::CardCount; ++i)
+    for (int i = 1; i <= game.board().cardCount(); ++i)
         byPair[game.board().card(i).Tag()].append(i);
     return byPair;
 }

@@ -112,6 +112,15 @@ struct ScriptedDialogs : game::Dialogs {
     }
     game::DialogResult showAbout() override { return answer(QStringLiteral("about")); }
     game::DialogResult showNewGame() override { return answer(QStringLiteral("newgame")); }
+    // The board chooser picks boardToPick.
+    qint32 boardToPick = 24;
+    qint32 boardOffered = -1;
+    game::DialogResult showBoardSize(qint32 &pairs) override
+    {
+        boardOffered = pairs;
+        pairs = boardToPick;
+        return answer(QStringLiteral("board"));
+    }
 };
 
 struct RecordingDesktop : game::Desktop {

@@ -49,6 +49,8 @@ std::unique_ptr<ui::SkinnedDialog> makeDialog(const QString &form, QWidget *main
         return std::make_unique<ui::TForm6>(mainWindow, catalogue);
     if (form == u"Form7")
         return std::make_unique<ui::TForm7>(mainWindow, catalogue);
+    if (form == u"Form8")
+        return std::make_unique<ui::TForm8>(mainWindow, catalogue);
     return std::make_unique<ui::TForm9>(mainWindow, catalogue);
 }
 
@@ -261,6 +263,14 @@ void TestDialogs::results_data()
                                         << "Button2" << Ok;
     QTest::newRow("new game: closed") << "Form9"
                                       << "close" << Cancel;
+    QTest::newRow("board: 6 cards") << "Form8"
+                                    << "board3" << Ok;
+    QTest::newRow("board: 48 cards") << "Form8"
+                                     << "board24" << Ok;
+    QTest::newRow("board: Resume") << "Form8"
+                                   << "Button1" << Cancel;
+    QTest::newRow("board: closed") << "Form8"
+                                   << "close" << Cancel;
 }
 
 void TestDialogs::results()
@@ -301,6 +311,9 @@ void TestDialogs::escapeAndEnter_data()
     QTest::newRow("about: Escape in the text") << "Form7" << 1 << Escape << Ok;
     QTest::newRow("new game: Escape resumes") << "Form9" << 0 << Escape << Cancel;
     QTest::newRow("new game: Escape on New game resumes") << "Form9" << 1 << Escape << Cancel;
+    QTest::newRow("board: Escape resumes") << "Form8" << 0 << Escape << Cancel;
+    QTest::newRow("board: Escape on Resume") << "Form8" << 4 << Escape << Cancel;
+    QTest::newRow("board: Enter picks the board") << "Form8" << 2 << int(Qt::Key_Return) << Ok;
     // Where the only refusal would lose the name or end the program, Escape does nothing.
     QTest::newRow("name: Escape") << "Form4" << 0 << Escape << Open;
     QTest::newRow("won: Escape") << "Form6" << 0 << Escape << Open;
@@ -326,7 +339,9 @@ void TestDialogs::escapeAndEnter()
             QTest::keyClick(focused(), Qt::Key_Tab);
         focusName = focused() ? focused()->objectName() : QString();
         QTest::keyClick(focused(), Qt::Key(key));
-        QTest::qWait(20);
+        // Whatever the key set off has run once the events it posted are handled.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         stayedOpen = d.isVisible() && QApplication::activeModalWidget() == &d;
         if (stayedOpen)
             d.done(QDialog::Accepted);
@@ -821,7 +836,8 @@ void TestDialogs::dialogsBelongToTheMainWindow()
 {
     // Where the program cannot place its windows (Wayland), the compositor learns from this which
     // window a dialog belongs to, and those that centre a dialog over its window do so.
-    for (const char *form : {"Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "Form9"}) {
+    for (const char *form :
+         {"Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "Form8", "Form9"}) {
         auto dialog = makeDialog(QString::fromLatin1(form), m_main.get(), m_catalogue);
         dialog->winId();
         QVERIFY(dialog->windowHandle());
@@ -844,6 +860,9 @@ void TestDialogs::ringStandsOut_data()
     QTest::newRow("about: the text") << "Form7" << 1;
     QTest::newRow("new game: Resume") << "Form9" << 0;
     QTest::newRow("new game: New game") << "Form9" << 1;
+    QTest::newRow("board: 6 cards") << "Form8" << 0;
+    QTest::newRow("board: 48 cards") << "Form8" << 3;
+    QTest::newRow("board: Resume") << "Form8" << 4;
 }
 
 // The ring in every dialog, on every control a key reaches: at least 2 pixels deep and at least
@@ -853,7 +872,8 @@ void TestDialogs::ringStandsOut()
 {
     QFETCH(QString, form);
     QFETCH(int, tabs);
-    ui::focusring::install();
+    ui::focusring::Keyboard keyboard;
+    keyboard.attach(*m_main);
     auto dialog = makeDialog(form, m_main.get(), m_catalogue);
     QImage untouched, plain, ringed;
     QRect box;

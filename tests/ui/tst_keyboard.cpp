@@ -9,6 +9,7 @@
 #include "ui/controls/focusring.h"
 #include "ui/controls/imagebutton.h"
 #include "ui/controls/picturecontrol.h"
+#include "ui/windows/accessibility.h"
 #include "ui/windows/dialogs.h"
 
 #include <QApplication>
@@ -85,6 +86,31 @@ private:
     QTimer m_poll;
 };
 
+// Presses keys one after another in the next modal dialog once it has the keyboard.
+struct KeysInDialog : QObject {
+    KeysInDialog(QList<Qt::Key> keys) : m_keys(std::move(keys))
+    {
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || QApplication::activeWindow() != dialog || !focused())
+                return;
+            m_poll.stop();
+            opened = dialog;
+            for (Qt::Key key : m_keys)
+                if (dialog->isVisible())
+                    QTest::keyClick(focused(), key);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        m_poll.start(5);
+    }
+    QDialog *opened = nullptr;
+
+private:
+    QList<Qt::Key> m_keys;
+    QTimer m_poll;
+};
+
 } // namespace
 
 class TestKeyboard : public QObject {
@@ -105,6 +131,8 @@ private slots:
     void exitByKeyAsksFirst_data();
     void exitByKeyAsksFirst();
     void ringOnlyAfterAKey();
+    void smallBoardByKeys_data();
+    void smallBoardByKeys();
 };
 
 void TestKeyboard::initTestCase()
@@ -230,6 +258,7 @@ void TestKeyboard::tabGoesRound()
                             QStringLiteral("LMDMMButton3"),
                             QStringLiteral("LMDMMButton1"),
                             QStringLiteral("LMDMMButton2"),
+                            QStringLiteral("gomb_tabla"),
                             QStringLiteral("voiceButton"),
                             QStringLiteral("gomb_kicsinyit"),
                             QStringLiteral("gomb_kilep"),
@@ -394,4 +423,50 @@ void TestKeyboard::ringOnlyAfterAKey()
 }
 
 QTEST_MAIN(TestKeyboard)
+void TestKeyboard::smallBoardByKeys_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("right") << "R" << 2 << "Card 2 of row 1, face down";
+    QTest::newRow("right runs on to the next row") << "RRR" << 4 << "Card 1 of row 2, face down";
+    QTest::newRow("left wraps to the last card") << "L" << 6 << "Card 3 of row 2, face down";
+    QTest::newRow("down") << "D" << 4 << "Card 1 of row 2, face down";
+    QTest::newRow("down wraps within the column") << "DD" << 1 << "Card 1 of row 1, face down";
+    QTest::newRow("up wraps within the column") << "RU" << 5 << "Card 2 of row 2, face down";
+}
+
+// The board chooser by keys alone (Tab to it, Space, the arrows to "6 cards", Space), then the
+// arrows over that board's grid of 3 by 2, its cards named by it.
+void TestKeyboard::smallBoardByKeys()
+{
+    QFETCH(QString, keys);
+    QFETCH(int, current);
+    QFETCH(QString, name);
+    Program p;
+    for (int i = 0; i < 7; ++i)
+        p.key(Qt::Key_Tab);
+    QCOMPARE(focused(), p.form1->gomb_tabla);
+    KeysInDialog choose({Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Space});
+    p.key(Qt::Key_Space);
+    QVERIFY(choose.opened);
+    QCOMPARE(choose.opened->objectName(), QStringLiteral("form8"));
+    QCOMPARE(p.board().cardCount(), 6);
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == p.form1; }));
+    QCOMPARE(focused(), p.form1->gomb_tabla);
+    // On round to the board: the voice, minimize and exit buttons, then the board's first card.
+    for (int i = 0; i < 4; ++i)
+        p.key(Qt::Key_Tab);
+    QCOMPARE(focused(), p.form1->cardView(1));
+    p.keys(keys);
+    QCOMPARE(p.form1->currentCard(), current);
+    QCOMPARE(focused(), p.form1->cardView(current));
+    QCOMPARE(ui::accessibility::cardName(*p.form1, *p.form1->cardView(current)), name);
+    // The cards beyond the board take no part.
+    for (int i = 7; i <= game::Board::CardCount; ++i)
+        QVERIFY(p.form1->cardView(i)->isHidden());
+    p.key(Qt::Key_Space);
+    QVERIFY(p.board().card(current).FaceUp);
+}
+
 #include "tst_keyboard.moc"

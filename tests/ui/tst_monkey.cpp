@@ -4,8 +4,9 @@
 // same settings file, which must still hold the table.
 //
 // PAIRLINGS_MONKEY_EVENTS sets how many events are sent (50000 by default), PAIRLINGS_MONKEY_SEED
-// replays a run: every run prints its seed, and every failure names the seed and the step;
-// PAIRLINGS_MONKEY_TRACE=1 prints every event sent.
+// the seed: a fixed one by default, so that every run sends the same events and a failure is the
+// same failure on the next run; another seed tries other input. Every run prints its seed, and
+// every failure names the seed and the step; PAIRLINGS_MONKEY_TRACE=1 prints every event sent.
 #include "assets/catalogue.h"
 #include "store/regini.h"
 #include "tests/support/helpers.h"
@@ -341,7 +342,7 @@ private:
             int weight;
         } controls[] = {{f.new_, 2},           {f.LMDMMButton4, 6}, {f.Image3, 6},
                         {f.LMDMMButton3, 6},   {f.LMDMMButton1, 6}, {f.LMDMMButton2, 4},
-                        {f.gomb_kicsinyit, 3}, {f.gomb_kilep, 1}};
+                        {f.gomb_tabla, 2},     {f.gomb_kicsinyit, 3}, {f.gomb_kilep, 1}};
         int total = 0;
         for (const auto &c : controls)
             total += c.weight;
@@ -363,7 +364,7 @@ private:
         const game::Board &board = m_program->form1->game().board();
         QList<int> shown;
         int open = 0;
-        for (int i = 1; i <= game::Board::CardCount; ++i) {
+        for (int i = 1; i <= board.cardCount(); ++i) {
             const game::TKartya &card = board.card(i);
             if (!card.Visible())
                 continue;
@@ -418,6 +419,7 @@ private:
         const game::Game &before = m_program->form1->game();
         const QList<game::TRekord> table = testing::asSet(before.HighScoreList().records());
         const bool soundOn = before.SoundOn();
+        const int pairs = before.board().size().pairs;
         m_program.reset();
         m_program = std::make_unique<testing::ProgramHarness>(m_clock, *this);
         ++m_restarts;
@@ -427,8 +429,11 @@ private:
                QStringLiteral("the table read at start-up is not the table the game ended with"));
         expect(after.SoundOn() == soundOn,
                QStringLiteral("the sound switch was not kept over a restart"));
-        expect(after.board().CardsLeft == 48 && after.counters().Score() == 0 &&
-                   after.counters().Bonus() == 300,
+        // The board chosen last, fresh.
+        expect(after.board().size().pairs == pairs,
+               QStringLiteral("the board was not kept over a restart"));
+        expect(after.board().CardsLeft == 2 * pairs && after.counters().Score() == 0 &&
+                   after.counters().Bonus() == game::Counters::startBonus(pairs),
                QStringLiteral("a start-up dealt no fresh board"));
         check();
     }
@@ -477,7 +482,7 @@ private:
         int faceUp = 0;
         int visible = 0;
         int clickable = 0;
-        for (int i = 1; i <= game::Board::CardCount; ++i) {
+        for (int i = 1; i <= board.cardCount(); ++i) {
             const game::TKartya &card = board.card(i);
             visible += card.Visible();
             faceUp += card.Visible() && card.FaceUp;
@@ -485,6 +490,10 @@ private:
             expect(form1.cardView(i)->isHidden() == !card.Visible(),
                    QStringLiteral("card %1 is shown otherwise than it lies").arg(i));
         }
+        // A smaller board's unused cards are nowhere to be seen.
+        for (int i = board.cardCount() + 1; i <= game::Board::CardCount; ++i)
+            expect(form1.cardView(i)->isHidden(),
+                   QStringLiteral("card %1 is shown off the board").arg(i));
         const bool judging = m_waiting > 0 || inUnicornDialog;
         const int score = game.counters().Score();
         const int bonus = game.counters().Bonus();
@@ -504,9 +513,9 @@ private:
             expect(clickable == 0,
                    QStringLiteral("%1 cards take clicks during a judgement").arg(clickable));
         } else {
-            expect(clickable == game::Board::CardCount,
+            expect(clickable == board.cardCount(),
                    QStringLiteral("%1 cards locked outside a judgement")
-                       .arg(game::Board::CardCount - clickable));
+                       .arg(board.cardCount() - clickable));
             expect(board.OpenCount <= 1 && board.CardsLeft % 2 == 0,
                    QStringLiteral("%1 cards open, %2 left, outside a judgement")
                        .arg(int(board.OpenCount))
@@ -515,7 +524,8 @@ private:
         checkDisplays(score, bonus);
         // The dialogs that stop the countdown keep it stopped while they are open.
         const ui::Program &program = m_program->ui;
-        const QDialog *stopping[] = {program.Form2, program.Form3, program.Form7, program.Form9};
+        const QDialog *stopping[] = {program.Form2, program.Form3, program.Form7, program.Form8,
+                                     program.Form9};
         for (const QDialog *stops : stopping) {
             expect(!stops->isVisible() || !m_program->virtualTimer().isOn(),
                    QStringLiteral("the countdown runs while %1 is open").arg(stops->objectName()));
@@ -573,8 +583,7 @@ void TestMonkey::randomInput()
 {
     // A fresh settings file; it then lives across every restart of the run.
     QFile::remove(store::RegIni().fileName());
-    const auto seed = quint32(testing::numberFromEnvironment(
-        "PAIRLINGS_MONKEY_SEED", QRandomGenerator::securelySeeded().generate()));
+    const auto seed = quint32(testing::numberFromEnvironment("PAIRLINGS_MONKEY_SEED", 1));
     const qint64 events = testing::numberFromEnvironment("PAIRLINGS_MONKEY_EVENTS", 50000);
     qInfo("seed %u, %lld events (replay with PAIRLINGS_MONKEY_SEED=%u)", seed, events, seed);
 

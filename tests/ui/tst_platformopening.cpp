@@ -81,6 +81,8 @@ void TestPlatformOpening::scaleTheScreenCanHold_data()
     QTest::newRow("nan") << nan << QSize(1280, 1024) << false;
     QTest::newRow("inf") << inf << QSize(1280, 1024) << false;
     QTest::newRow("1e30") << 1e30 << QSize(1280, 1024) << false;
+    QTest::newRow("0.001") << 0.001 << QSize(1280, 1024) << true;
+    QTest::newRow("1e-9") << 1e-9 << QSize(1280, 1024) << false;
 }
 
 void TestPlatformOpening::scaleTheScreenCanHold()
@@ -88,12 +90,14 @@ void TestPlatformOpening::scaleTheScreenCanHold()
     QFETCH(qreal, ratio);
     QFETCH(QSize, pixels);
     QFETCH(bool, holds);
-    // As Qt measures the screen in the window's units; at 0 or nan it has no size.
-    const QRect geometry =
-        std::isfinite(ratio) && ratio > 0
-            ? QRect(0, 0, int(std::min(pixels.width() / ratio, 1e9)),
-                    int(std::min(pixels.height() / ratio, 1e9)))
-            : QRect(0, 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::min());
+    // As Qt measures the screen in the window's units: at 0 or nan, or near 0, its sums run over
+    // (the far corner at the largest number there is).
+    const auto corner = [&](int side) {
+        const double units = side / ratio;
+        return std::isfinite(units) && units > 0 && units < 1e9 ? int(units) - 1
+                                                                : std::numeric_limits<int>::max();
+    };
+    const QRect geometry(QPoint(0, 0), QPoint(corner(pixels.width()), corner(pixels.height())));
     const QString line = ui::unfitScaleLine(ratio, geometry, QSize(760, 564));
     QCOMPARE(line.isEmpty(), holds);
     if (!holds)

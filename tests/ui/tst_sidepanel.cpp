@@ -70,6 +70,7 @@ void click(QWidget *w, QPoint p = QPoint(20, 20))
 
 // The program, with the dialog each side-panel control opens.
 struct Program : testing::ProgramHarness {
+    using ProgramHarness::ProgramHarness;
     QWidget *dialog(int form) const
     {
         switch (form) {
@@ -443,7 +444,8 @@ void TestSidePanel::panelWorksDuringPairWait()
 void TestSidePanel::hintShapeAndShadow()
 {
     QWidget owner;
-    ui::HintWindow hint(&owner);
+    testing::VirtualAlarms alarms;
+    ui::HintWindow hint(&owner, alarms);
     hint.showHint(QStringLiteral("High scores"), QPoint(100, 100));
     QVERIFY(QTest::qWaitForWindowExposed(&hint));
 
@@ -528,7 +530,8 @@ void TestSidePanel::hintPlacement()
 {
     QFETCH(QPoint, pointer);
     QWidget owner;
-    ui::HintWindow hint(&owner);
+    testing::VirtualAlarms alarms;
+    ui::HintWindow hint(&owner, alarms);
     hint.showHint(QStringLiteral("Visit homepage"), pointer);
     const QRect where = hint.frameGeometry();
     QVERIFY(QGuiApplication::primaryScreen()->geometry().contains(where));
@@ -561,7 +564,8 @@ void TestSidePanel::hintsOnSidePanelControls()
 {
     QFETCH(QString, control);
     QFETCH(QString, text);
-    Program p;
+    testing::VirtualAlarms alarms;
+    Program p(alarms);
     QVERIFY(QTest::qWaitForWindowExposed(p.form1));
     // The window at the desktop's right and bottom edges: the hint must still fit on it.
     const QRect s = p.form1->screen()->geometry();
@@ -572,12 +576,13 @@ void TestSidePanel::hintsOnSidePanelControls()
 
     moveTo(target, {target->width() / 2, target->height() / 2});
     QVERIFY(!hint->isVisible());
+    alarms.advance(hint->wakeUpDelay());
     if (text.isEmpty()) {
-        QTest::qWait(hint->wakeUpDelay() + 300);
+        alarms.advance(60'000);
         QVERIFY(!hint->isVisible());
         return;
     }
-    QVERIFY(QTest::qWaitFor([&] { return hint->isVisible(); }, hint->wakeUpDelay() + 10000));
+    QVERIFY(hint->isVisible());
     QCOMPARE(hint->text(), text);
     QVERIFY(s.contains(hint->frameGeometry()));
     // Off the control, onto the skin: the hint goes.
@@ -587,24 +592,27 @@ void TestSidePanel::hintsOnSidePanelControls()
 
 void TestSidePanel::hintHidesByItselfAndOnPress()
 {
-    Program p;
+    testing::VirtualAlarms alarms;
+    Program p(alarms);
     testing::DialogScript script;
     QVERIFY(QTest::qWaitForWindowExposed(p.form1));
     ui::HintWindow *hint = p.form1->LMDShapeHint1;
-    hint->setDelays(50, 300);
     ui::ImageButton *pause = p.form1->LMDMMButton3;
 
     moveTo(pause, {20, 20});
-    QVERIFY(QTest::qWaitFor([&] { return hint->isVisible(); }, 10000));
-    QVERIFY(QTest::qWaitFor([&] { return !hint->isVisible(); }, 10000));
+    alarms.advance(hint->wakeUpDelay());
+    QVERIFY(hint->isVisible());
+    alarms.advance(hint->hideDelay());
+    QVERIFY(!hint->isVisible());
     // Gone for this visit, however long the pointer rests or wanders on the button.
     moveTo(pause, {22, 20});
-    QTest::qWait(200);
+    alarms.advance(60'000);
     QVERIFY(!hint->isVisible());
     // Leaving and coming back brings it again; a press takes it away.
     moveTo(p.form1, {600, 40});
     moveTo(pause, {20, 20});
-    QVERIFY(QTest::qWaitFor([&] { return hint->isVisible(); }, 10000));
+    alarms.advance(hint->wakeUpDelay());
+    QVERIFY(hint->isVisible());
     script.expect(true);
     click(pause);
     QVERIFY(!hint->isVisible());

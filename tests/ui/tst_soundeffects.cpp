@@ -13,6 +13,7 @@
 #include "ui/platform/soundeffects.h"
 
 #include "assets/catalogue.h"
+#include "tests/support/soundserver.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,6 +34,8 @@
 #include <numbers>
 #include <unistd.h>
 
+using testing::serverScript;
+
 namespace {
 
 constexpr char NoServerMode[] = "--no-audio-server";
@@ -40,26 +43,9 @@ constexpr char ServerMode[] = "--sound-server=";
 constexpr int CaptureRate = 44100;
 
 // The cases that run on every server; the others need only one.
-const QStringList EveryServerCases = {QStringLiteral("playsAtItsLevelAndLength"),
-                                      QStringLiteral("silenceFollowsTheSound"),
-                                      QStringLiteral("clicksNeverPop"),
-                                      QStringLiteral("outageCostsNoBoxAndNoLastingSilence")};
-
-// soundserver.sh, run to the end.
-int serverScript(const QStringList &args, QString *output = nullptr)
-{
-    QProcess script;
-    script.setProcessChannelMode(QProcess::MergedChannels);
-    script.start(QStringLiteral(PAIRLINGS_SOUNDSERVER), args);
-    if (!script.waitForFinished(30000)) {
-        script.kill();
-        script.waitForFinished(2000);
-        return -1;
-    }
-    if (output)
-        *output = QString::fromLocal8Bit(script.readAll());
-    return script.exitStatus() == QProcess::NormalExit ? script.exitCode() : -1;
-}
+const QStringList EveryServerCases = {
+    QStringLiteral("playsAtItsLevelAndLength"), QStringLiteral("silenceFollowsTheSound"),
+    QStringLiteral("clicksNeverPop"), QStringLiteral("outageCostsNoBoxAndNoLastingSilence")};
 
 void put16(QByteArray &out, quint16 v)
 {

@@ -43,6 +43,7 @@ game::DialogResult ModalDialogs::showPause()
 game::DialogResult ModalDialogs::showHighScores(const QList<game::TRekord> &table)
 {
     programWithDialogs().Form3->fillTable(table);
+    programWithDialogs().Form3->setBoard(m_program.game().board().size().pairs);
     return m_eventLoop.execModal(*programWithDialogs().Form3);
 }
 
@@ -78,6 +79,15 @@ game::DialogResult ModalDialogs::showNewGame()
     return m_eventLoop.execModal(*programWithDialogs().Form9);
 }
 
+game::DialogResult ModalDialogs::showBoardSize(qint32 &pairs)
+{
+    TForm8 &form8 = *programWithDialogs().Form8;
+    form8.setPairs(pairs);
+    const game::DialogResult result = m_eventLoop.execModal(form8);
+    pairs = form8.pairs();
+    return result;
+}
+
 void DesktopActions::openHomePage()
 {
     QString stored;
@@ -108,6 +118,20 @@ void DesktopActions::terminate()
     m_eventLoop.requestQuit();
 }
 
+namespace {
+
+// The game, told the board of this run before the main window's creation starts it, if the run
+// has a board of its own.
+std::unique_ptr<game::Game> withStartBoard(std::unique_ptr<game::Game> game,
+                                           std::optional<int> pairs)
+{
+    if (pairs)
+        game->setStartPairs(*pairs);
+    return game;
+}
+
+} // namespace
+
 Program::Program() : Program(Options{}) {}
 
 Program::Program(Options options)
@@ -116,6 +140,7 @@ Program::Program(Options options)
       m_voice(options.sound ? nullptr : std::make_unique<CardVoice>(options.language)),
       m_timer1(options.time ? nullptr : std::make_unique<Timer1>()),
       m_timer(options.time ? options.time->timer : *m_timer1),
+      m_alarms(options.alarms ? *options.alarms : m_ownAlarms),
       m_openStore(options.openStore ? std::move(options.openStore)
                                     : [] { return std::make_unique<store::RegIni>(); }),
       m_dialogs(m_eventLoop, *this),
@@ -128,14 +153,19 @@ Program::Program(Options options)
                             loop->reportError(DesktopActions::cannotOpen(url));
                     });
                 })),
-      m_game(std::make_unique<game::Game>(
-          game::Services{options.time ? options.time->clock : m_eventLoop.clock(),
-                         options.time ? options.time->waiter : m_eventLoop, m_timer,
-                         options.sound ? *options.sound : *m_ownSound, m_dialogs, m_desktop,
-                         m_eventLoop, m_openStore, [] { return QAccessible::isActive(); }})),
-      m_form1(std::make_unique<TForm1>(m_eventLoop, *m_game, m_catalogue, m_timer1.get())),
+      m_game(withStartBoard(
+          std::make_unique<game::Game>(
+              game::Services{options.time ? options.time->clock : m_eventLoop.clock(),
+                             options.time ? options.time->waiter : m_eventLoop, m_timer,
+                             options.sound ? *options.sound : *m_ownSound, m_dialogs, m_desktop,
+                             m_eventLoop, m_openStore,
+                             [] { return QAccessible::isActive(); }}),
+          options.pairs)),
+      m_form1(
+          std::make_unique<TForm1>(m_eventLoop, *m_game, m_catalogue, m_timer1.get(), m_alarms)),
       Form1(m_form1.get())
 {
+    m_keyboard.attach(*Form1);
     // The countdown stands still while the question is open, as in the pause.
     Form1->setQuitQuestion([this] {
         createDialogs();
@@ -178,6 +208,7 @@ void Program::createDialogs()
     Form5 = new TForm5(Form1, m_catalogue);
     Form6 = new TForm6(Form1, m_catalogue);
     Form7 = new TForm7(Form1, m_catalogue);
+    Form8 = new TForm8(Form1, m_catalogue);
     Form9 = new TForm9(Form1, m_catalogue);
     quitQuestion = new QuitQuestion(Form1, m_catalogue);
 }

@@ -7,6 +7,8 @@
 #include "assets/catalogue.h"
 #include "game/game.h"
 #include "store/regini.h"
+#include "ui/controls/focusring.h"
+#include "ui/platform/alarm.h"
 #include "ui/platform/cardvoice.h"
 #include "ui/platform/eventloop.h"
 #include "ui/platform/homepage.h"
@@ -37,6 +39,7 @@ public:
     game::DialogResult showGameWon(qint32 score) override;
     game::DialogResult showAbout() override;
     game::DialogResult showNewGame() override;
+    game::DialogResult showBoardSize(qint32 &pairs) override;
 
 private:
     // The program, whose dialogs are made when first asked for if the first frame has not come.
@@ -91,8 +94,13 @@ public:
         DesktopActions::StoreFactory openStore;
         // None: the desktop's browser.
         UrlOpener openUrl;
+        // None: Qt's timers, for the waits of the user interface (the hints').
+        Alarms *alarms = nullptr;
         // The run's language ("de"), which picks the deck of cards and the skins' texts.
         QString language = QStringLiteral("en");
+        // The board of this run, by its pairs (a desktop shortcut's); none: the board chosen
+        // last.
+        std::optional<int> pairs;
     };
 
     // Builds the program as it starts: the main window, whose creation deals the board. Nothing
@@ -128,6 +136,10 @@ private:
     std::unique_ptr<CardVoice> m_voice;
     std::unique_ptr<Timer1> m_timer1;
     game::Timer &m_timer;
+    TimerAlarms m_ownAlarms;
+    Alarms &m_alarms;
+    // Whether the focus rings show, for every window; outlives them.
+    focusring::Keyboard m_keyboard;
     DesktopActions::StoreFactory m_openStore;
     ModalDialogs m_dialogs;
     DesktopActions m_desktop;
@@ -145,6 +157,7 @@ public:
     TForm5 *Form5 = nullptr;
     TForm6 *Form6 = nullptr;
     TForm7 *Form7 = nullptr;
+    TForm8 *Form8 = nullptr;
     TForm9 *Form9 = nullptr;
     QuitQuestion *quitQuestion = nullptr;
 };

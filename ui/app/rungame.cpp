@@ -14,7 +14,8 @@ namespace ui {
 
 int runGame(int argc, char **argv, const std::function<void()> &shown)
 {
-    if (const auto status = handleCommandLine(argc, argv))
+    std::optional<int> pairs;
+    if (const auto status = handleCommandLine(argc, argv, &pairs))
         return *status;
     PlatformOpening opening(cannotOpenPlatformLine(argc, argv));
     QApplication app(argc, argv);
@@ -31,6 +32,7 @@ int runGame(int argc, char **argv, const std::function<void()> &shown)
     installTranslations(language);
     Program::Options options;
     options.language = language;
+    options.pairs = pairs;
     Program program(std::move(options));
     program.showAtStart();
     if (shown)

@@ -13,18 +13,18 @@ namespace ui {
 
 namespace {
 
-// The rounding of a card's frame, which the ring follows.
+// The rounding of a card's frame at 74 pixels wide, which the ring follows.
 constexpr int CornerRadius = 6;
 
 } // namespace
 
-assets::Picture pictureOf(const assets::Catalogue &catalogue, game::PictureRef picture)
+assets::Picture pictureOf(const assets::Catalogue &catalogue, game::PictureRef picture, int pairs)
 {
     switch (picture.list) {
     case game::PictureRef::List::Kepek:
-        return catalogue.kepek().at(picture.index);
+        return catalogue.kepek(pairs).at(picture.index);
     case game::PictureRef::List::Hatlapok:
-        return catalogue.hatlapok().at(picture.index);
+        return catalogue.hatlapok(pairs).at(picture.index);
     case game::PictureRef::List::None:
         break;
     }
@@ -40,9 +40,16 @@ CardView::CardView(QWidget *window, game::TKartya &card, EventLoop &eventLoop,
     sync();
 }
 
+void CardView::setBoard(const boardlayout::Grid &grid, int pairs)
+{
+    m_grid = grid;
+    m_pairs = pairs;
+    sync();
+}
+
 void CardView::sync()
 {
-    setGeometry(m_card.Left(), m_card.Top(), m_card.Width(), m_card.Height());
+    setGeometry(m_grid.cardRect(m_card.Row(), m_card.Column()));
     setVisible(m_card.hasParent() && m_card.Visible());
     update();
 }
@@ -51,9 +58,10 @@ void CardView::paintEvent(QPaintEvent *)
 {
     // No background of its own: the key-coloured corners let the board show through.
     QPainter p(this);
-    pictureOf(m_catalogue, m_card.Picture()).draw(p, QPoint(0, 0));
+    pictureOf(m_catalogue, m_card.Picture(), m_pairs).draw(p, QPoint(0, 0));
     if (focusring::shown(this))
-        focusring::paintRect(p, this, focusring::Ground::Light, CornerRadius,
+        focusring::paintRect(p, this, focusring::Ground::Light,
+                             CornerRadius * width() / boardlayout::CardWidth,
                              focusring::Weight::Bold);
 }
 

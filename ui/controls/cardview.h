@@ -3,6 +3,7 @@
 
 #include "assets/catalogue.h"
 #include "game/tkartya.h"
+#include "ui/windows/boardlayout.h"
 
 #include <QWidget>
 
@@ -19,6 +20,9 @@ public:
              const assets::Catalogue &catalogue);
 
     game::TKartya &card() const { return m_card; }
+    // The board the card lies on: its grid on the window and its pairs, whose card pictures it
+    // draws.
+    void setBoard(const boardlayout::Grid &grid, int pairs);
     // Takes the card's picture, place and visibility; the repaint follows on the next round of
     // event processing, so a change made during a wait shows during that wait.
     void sync();
@@ -44,9 +48,13 @@ private:
     game::TKartya &m_card;
     EventLoop &m_eventLoop;
     const assets::Catalogue &m_catalogue;
+    boardlayout::Grid m_grid;
+    int m_pairs = game::DefaultBoard.pairs;
     bool m_pressed = false;
 };
 
-assets::Picture pictureOf(const assets::Catalogue &catalogue, game::PictureRef picture);
+// A picture as the board of that many pairs draws it.
+assets::Picture pictureOf(const assets::Catalogue &catalogue, game::PictureRef picture,
+                          int pairs = game::DefaultBoard.pairs);
 
 } // namespace ui

@@ -28,41 +28,14 @@ struct Bands {
 constexpr Bands BoldOnCard{7, 2};
 constexpr Bands BoldOnPanel{5, 4};
 
-bool g_keyboard = false;
+// Where a window keeps the keyboard it was given.
+constexpr char KeyboardProperty[] = "pairlings_focusring_keyboard";
 
 void repaintFocus()
 {
     if (QWidget *w = QApplication::focusWidget())
         w->update();
 }
-
-class Watcher : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            if (!g_keyboard) {
-                g_keyboard = true;
-                repaintFocus();
-            }
-            break;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (g_keyboard) {
-                g_keyboard = false;
-                repaintFocus();
-            }
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-};
 
 // One band of the ring: the pixels of the outline's inside that lie within `from` to `from` +
 // `width` pixels of its edge.
@@ -93,23 +66,58 @@ bool pressOnKey(QKeyEvent *event, const std::function<void()> &press)
     return true;
 }
 
-void install()
+Keyboard::Keyboard()
 {
-    static Watcher *watcher = nullptr;
-    if (watcher || !qApp)
-        return;
-    watcher = new Watcher(qApp);
-    qApp->installEventFilter(watcher);
+    qApp->installEventFilter(this);
 }
 
-bool keyboardActive()
+void Keyboard::attach(QWidget &window)
 {
-    return g_keyboard;
+    window.setProperty(KeyboardProperty, QVariant::fromValue(static_cast<QObject *>(this)));
+}
+
+const Keyboard *Keyboard::of(const QWidget *widget)
+{
+    // A dialog belongs to the main window, and finds its keyboard there.
+    for (const QObject *o = widget; o; o = o->parent()) {
+        const QVariant keyboard = o->property(KeyboardProperty);
+        if (keyboard.isValid())
+            return qobject_cast<const Keyboard *>(keyboard.value<QObject *>());
+    }
+    return nullptr;
+}
+
+bool Keyboard::eventFilter(QObject *, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (!m_active) {
+            m_active = true;
+            repaintFocus();
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (m_active) {
+            m_active = false;
+            repaintFocus();
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool keyboardActive(const QWidget *widget)
+{
+    const Keyboard *keyboard = Keyboard::of(widget);
+    return keyboard && keyboard->active();
 }
 
 bool shown(const QWidget *widget)
 {
-    return g_keyboard && widget->hasFocus();
+    return keyboardActive(widget) && widget->hasFocus();
 }
 
 void paint(QPainter &painter, const QPainterPath &outline, Ground ground, Weight weight)

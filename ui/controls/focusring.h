@@ -37,14 +37,32 @@ enum class Weight { Normal, Bold };
 // key is held: runs press for such a key and takes it; false, leaving it, for any other key.
 bool pressOnKey(QKeyEvent *event, const std::function<void()> &press);
 
-// Watches the keyboard and the mouse for the whole program; once, after the application exists.
-void install();
+// Whether the rings are on: watches the keyboard and the mouse for the whole program, which owns
+// one (made after the application object) and gives it to its main window; the main window's
+// dialogs find it there. A window without one never shows a ring.
+class Keyboard : public QObject {
+    Q_OBJECT
+public:
+    Keyboard();
+    void attach(QWidget &window);
+    // The keyboard of the widget's window, if it was given one.
+    static const Keyboard *of(const QWidget *widget);
+    // A key was pressed since the last mouse press.
+    bool active() const { return m_active; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool m_active = false;
+};
 
 // Whether the widget's ring is to be drawn now: it has the focus, and a key was pressed since the
 // last mouse press.
 bool shown(const QWidget *widget);
-// Whether the rings are on at all (a key pressed since the last mouse press).
-bool keyboardActive();
+// Whether the rings of the widget's window are on at all (a key pressed since the last mouse
+// press).
+bool keyboardActive(const QWidget *widget);
 
 // Paints the ring along the inside of an outline in the widget's coordinates, in whole pixels.
 void paint(QPainter &painter, const QPainterPath &outline, Ground ground,

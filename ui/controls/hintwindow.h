@@ -23,7 +23,7 @@ public:
 
     // owner: the window whose controls have hints; the hint window goes with it.
     // alarms: where the waits of the hint's timing come from; a test runs them in virtual time.
-    explicit HintWindow(QWidget *owner, Alarms &alarms = Alarms::system());
+    HintWindow(QWidget *owner, Alarms &alarms);
 
     // The kind of window that stands next to the pointer on the named Qt platform.
     static Qt::WindowType windowTypeFor(const QString &platform);

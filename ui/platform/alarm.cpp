@@ -23,20 +23,11 @@ private:
     QTimer m_timer;
 };
 
-class TimerAlarms : public Alarms {
-public:
-    std::unique_ptr<Alarm> make(std::function<void()> ring) override
-    {
-        return std::make_unique<TimerAlarm>(std::move(ring));
-    }
-};
-
 } // namespace
 
-Alarms &Alarms::system()
+std::unique_ptr<Alarm> TimerAlarms::make(std::function<void()> ring)
 {
-    static TimerAlarms alarms;
-    return alarms;
+    return std::make_unique<TimerAlarm>(std::move(ring));
 }
 
 } // namespace ui

@@ -1,5 +1,6 @@
 // One-shot waits of the user interface, such as the hints' delays. The program's run on Qt's
-// timers; a test passes its own and runs them in virtual time.
+// timers (TimerAlarms, which the program owns and hands to the windows); a test passes its own
+// and runs them in virtual time.
 #pragma once
 
 #include <functional>
@@ -21,9 +22,12 @@ public:
     virtual ~Alarms() = default;
     // An alarm that rings by calling ring, on the user-interface thread.
     virtual std::unique_ptr<Alarm> make(std::function<void()> ring) = 0;
+};
 
-    // Qt's precise timers: a wait never ends early.
-    static Alarms &system();
+// Qt's precise timers: a wait never ends early.
+class TimerAlarms : public Alarms {
+public:
+    std::unique_ptr<Alarm> make(std::function<void()> ring) override;
 };
 
 } // namespace ui

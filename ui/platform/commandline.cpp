@@ -2,6 +2,8 @@
 // any display, and a mistake is refused in one line before a window could open.
 #include "ui/platform/commandline.h"
 
+#include "game/board.h"
+
 #include <QByteArray>
 #include <QCommandLineParser>
 #include <QString>
@@ -148,9 +150,19 @@ void printLine(std::FILE *stream, const QString &text)
     std::fputc('\n', stream);
 }
 
+// "3, 6, 10 or 24"
+QString boardList()
+{
+    QStringList pairs;
+    for (const game::BoardSize &board : game::BoardSizes)
+        pairs << QString::number(board.pairs);
+    const QString last = pairs.takeLast();
+    return pairs.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
 } // namespace
 
-std::optional<int> handleCommandLine(int argc, char **argv)
+std::optional<int> handleCommandLine(int argc, char **argv, std::optional<int> *pairs)
 {
     const Arguments args = splitArguments(argc, argv);
 
@@ -161,8 +173,15 @@ std::optional<int> handleCommandLine(int argc, char **argv)
                                   QStringLiteral("Displays help on commandline options."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Displays version information."));
+    const QCommandLineOption board(
+        QStringLiteral("pairs"),
+        QStringLiteral("Starts with a board of N pairs: %1 (6, 12, 20 or 48 cards). The board "
+                       "chosen in the game stays as it was.")
+            .arg(boardList()),
+        QStringLiteral("N"));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(board);
 
     if (!parser.parse(args.own)) {
         printLine(stderr, QStringLiteral("pairlings: %1").arg(parser.errorText()));
@@ -183,6 +202,18 @@ std::optional<int> handleCommandLine(int argc, char **argv)
     if (parser.isSet(version)) {
         printLine(stdout, QStringLiteral("pairlings " PAIRLINGS_VERSION));
         return 0;
+    }
+    if (parser.isSet(board)) {
+        bool number = false;
+        const int asked = parser.value(board).toInt(&number);
+        if (!number || !game::boardWithPairs(asked)) {
+            printLine(stderr, QStringLiteral("pairlings: there is no board of %1 pairs; the boards "
+                                             "have %2 pairs")
+                                  .arg(parser.value(board), boardList()));
+            return 2;
+        }
+        if (pairs)
+            *pairs = asked;
     }
     // Qt would look for a platform plugin named "" and find none: nothing was asked for.
     if (args.platformGiven && args.platform.isEmpty()) {

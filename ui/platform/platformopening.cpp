@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QList>
 #include <QScreen>
+#include <QWidget>
 #include <QtGlobal>
 
 #include <cmath>
@@ -111,9 +112,12 @@ bool PlatformOpening::opened()
 
 QString unfitScaleLine(qreal ratio, QRect geometry, QSize window)
 {
-    const bool holds = std::isfinite(ratio) && ratio > 0 && geometry.isValid() &&
-                       window.width() <= 2 * qint64(geometry.width()) &&
-                       window.height() <= 2 * qint64(geometry.height());
+    // Measured from its corners: at a scale near 0 Qt's own sums have run over.
+    const qint64 width = qint64(geometry.right()) - geometry.left() + 1;
+    const qint64 height = qint64(geometry.bottom()) - geometry.top() + 1;
+    const bool holds = std::isfinite(ratio) && ratio > 0 && width > 0 && height > 0 &&
+                       width <= QWIDGETSIZE_MAX && height <= QWIDGETSIZE_MAX &&
+                       window.width() <= 2 * width && window.height() <= 2 * height;
     if (holds)
         return {};
     QString line =

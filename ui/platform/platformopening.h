@@ -26,9 +26,10 @@ public:
 
 // The one line that refuses a scale the screen cannot hold a window of this size at (in the
 // window's own units), or empty when it can. Qt takes any number in QT_SCALE_FACTOR, and at 0,
-// -1, nan or 1e30 the screen has no size in the window's units, while at 50 or 100 a window the
-// size of the game's would take gigabytes of pixels and fail in the middle of drawing. A window
-// may be larger than its screen (a scale of 1.5 on a small laptop), but not twice as large.
+// -1, nan or 1e30 the screen has no size in the window's units (at 1e-9 one larger than any
+// window can be), while at 50 or 100 a window the size of the game's would take gigabytes of
+// pixels and fail in the middle of drawing. A window may be larger than its screen (a scale of
+// 1.5 on a small laptop), but not twice as large.
 // ratio: the screen's device pixel ratio; geometry: its size in the window's units.
 QString unfitScaleLine(qreal ratio, QRect geometry, QSize window);
 // The same for the primary screen, once the application object is made.

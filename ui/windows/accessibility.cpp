@@ -2,7 +2,6 @@
 #include "ui/windows/accessibility.h"
 
 #include "assets/catalogue.h"
-#include "game/board.h"
 #include "ui/controls/cardview.h"
 #include "ui/controls/imagebutton.h"
 #include "ui/controls/picturecontrol.h"
@@ -25,8 +24,11 @@ namespace {
 
 const char UnspokenProperty[] = "pairlings_unspoken";
 
+// A card that the board in play leaves out is not there for a screen reader either.
 bool spoken(const QWidget *w)
 {
+    if (const auto *card = qobject_cast<const CardView *>(w))
+        return card->card().hasParent();
     return !w->isWindow() && !qobject_cast<const Skin *>(w) &&
            !w->property(UnspokenProperty).toBool();
 }
@@ -248,10 +250,7 @@ QString cardName(const TForm1 &form, const QWidget &cardView)
         const FaceName face = faceName(form.catalogue(), shown.index);
         return spoken::cardFace(face.name, face.initial);
     }
-    using game::Board;
-    const int column = (card.Left() - Board::GridLeft) / Board::ColumnStep + 1;
-    const int row = (card.Top() - Board::GridTop) / Board::RowStep + 1;
-    return spoken::cardFaceDown(column, row);
+    return spoken::cardFaceDown(card.Column() + 1, card.Row() + 1);
 }
 
 } // namespace accessibility

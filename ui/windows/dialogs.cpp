@@ -2,6 +2,7 @@
 #include "ui/windows/dialogs.h"
 
 #include "assets/catalogue.h"
+#include "game/board.h"
 #include "game/settings.h"
 #include "ui/controls/focusring.h"
 #include "ui/controls/fonts.h"
@@ -120,7 +121,6 @@ SkinnedDialog::SkinnedDialog(const QString &form, const QString &title, QWidget 
     : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint), m_mainWindow(mainWindow)
 {
     accessibility::install();
-    focusring::install();
     setObjectName(form);
     setWindowTitle(title);
     setFont(fonts::dialogFont());
@@ -272,6 +272,22 @@ TForm3::TForm3(QWidget *mainWindow, const assets::Catalogue &catalogue)
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     setEscapeButton(Button1);
     setAccessibleName(spoken::highScoresDialog());
+    // After every control the table is filled by, so their places stay as they are.
+    boardLabel = addLabel(QStringLiteral("boardLabel"), {48, 240, 204, 16}, QString(),
+                          fonts::messageFont(), fonts::messageColour);
+    boardLabel->hide();
+}
+
+void TForm3::setBoard(int pairs)
+{
+    const bool described = pairs == game::DefaultBoard.pairs;
+    boardLabel->setText(described ? QString() : spoken::boardTable(2 * pairs));
+    // Centred under the table, whatever the language makes of the text.
+    boardLabel->move(width() / 2 - boardLabel->width() / 2, boardLabel->y());
+    boardLabel->setVisible(!described);
+    setAccessibleName(described ? spoken::highScoresDialog()
+                                : spoken::highScoresDialog() + QStringLiteral(", ") +
+                                      spoken::boardTable(2 * pairs));
 }
 
 void TForm3::fillTable(const QList<game::TRekord> &table)
@@ -435,6 +451,57 @@ TForm7::TForm7(QWidget *mainWindow, const assets::Catalogue &catalogue)
 void TForm7::Button1Click()
 {
     hide();
+}
+
+TForm8::TForm8(QWidget *mainWindow, const assets::Catalogue &catalogue)
+    : SkinnedDialog(QStringLiteral("form9"), QStringLiteral("Form8"), mainWindow, catalogue)
+{
+    // The new-game question's skin, for the question it asks too; its own name.
+    setObjectName(QStringLiteral("form8"));
+    name1 = addMessage(QStringLiteral("name1"), {40, 62, 220, 32},
+                       QT_TR_NOOP("Start a new game\non a board of:"), fonts::messageFont(),
+                       fonts::questionColour);
+    // Over the middle of the buttons, in every language.
+    name1->move(width() / 2 - name1->width() / 2, name1->y());
+    // Four buttons side by side across the plaque, a gap of 6 between them; "Resume" below.
+    constexpr int width = 62, gap = 6;
+    int left = (300 - int(std::size(game::BoardSizes)) * (width + gap) + gap) / 2;
+    QWidget *previous = nullptr;
+    for (const game::BoardSize &board : game::BoardSizes) {
+        QPushButton *button =
+            addButton(QStringLiteral("board%1").arg(board.pairs), spoken::boardCards(board.cards()),
+                      {left, 100, width, 25});
+        left += width + gap;
+        button->setCheckable(true);
+        connect(button, &QPushButton::clicked, this, [this, button, pairs = board.pairs] {
+            // A click on the pressed button must not release it: the board stays chosen.
+            button->setChecked(true);
+            m_pairs = pairs;
+            accept();
+        });
+        if (previous)
+            setTabOrder(previous, button);
+        previous = button;
+        boardButtons.append(button);
+    }
+    Button1 = addButton(QStringLiteral("Button1"), tr("Resume"), {112, 134, 76, 25});
+    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    setTabOrder(previous, Button1);
+    // Escape keeps the game being played, as "Resume" does.
+    setEscapeButton(Button1);
+    setAccessibleName(spoken::boardDialog());
+}
+
+void TForm8::setPairs(int pairs)
+{
+    m_pairs = pairs;
+    for (std::size_t i = 0; i < std::size(game::BoardSizes); ++i) {
+        QPushButton *button = boardButtons.at(qsizetype(i));
+        const bool current = game::BoardSizes[i].pairs == pairs;
+        button->setChecked(current);
+        if (current)
+            button->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 TForm9::TForm9(QWidget *mainWindow, const assets::Catalogue &catalogue)

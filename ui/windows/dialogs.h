@@ -78,8 +78,12 @@ public:
     // Fills the name and score labels of the ten rows, finding them by their place among the
     // window's controls.
     void fillTable(const QList<game::TRekord> &table);
+    // Whose table it shows: a smaller board's says so under the table; the table of the board of
+    // 48 cards looks as it always has.
+    void setBoard(int pairs);
 
     QPushButton *Button1 = nullptr;
+    ShadowLabel *boardLabel = nullptr;
 
 private:
     void Button1Click();
@@ -148,6 +152,25 @@ public:
 
 private:
     void Button1Click();
+};
+
+// The board chooser: a new game on a board of 6, 12, 20 or 48 cards, or back to the game.
+class TForm8 : public SkinnedDialog {
+    Q_OBJECT
+public:
+    TForm8(QWidget *mainWindow, const assets::Catalogue &catalogue);
+    // The board in play, whose button is shown pressed and has the keyboard when it opens.
+    void setPairs(int pairs);
+    // The board picked, when the dialog ended with OK.
+    int pairs() const { return m_pairs; }
+
+    ShadowLabel *name1 = nullptr;
+    // One button a board, smallest first.
+    QList<QPushButton *> boardButtons;
+    QPushButton *Button1 = nullptr;
+
+private:
+    int m_pairs = 24;
 };
 
 // The question before a new game.

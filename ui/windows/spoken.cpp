@@ -139,6 +139,26 @@ QString aboutText()
     return QCoreApplication::translate("Spoken", "About the game");
 }
 
+QString boardDialog()
+{
+    return QCoreApplication::translate("Spoken", "Choose a board");
+}
+
+QString boardCards(int cards)
+{
+    return QCoreApplication::translate("Spoken", "%n cards", nullptr, cards);
+}
+
+QString boardTable(int cards)
+{
+    return QCoreApplication::translate("Spoken", "Board of %n cards", nullptr, cards);
+}
+
+QString boardButton()
+{
+    return QCoreApplication::translate("Spoken", "Board size");
+}
+
 QString nameBox()
 {
     return QCoreApplication::translate("Spoken", "Your name");

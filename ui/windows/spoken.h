@@ -47,6 +47,11 @@ QString gameWonDialog();
 QString aboutDialog();
 QString newGameDialog();
 QString quitDialog();
+// The board chooser and its buttons ("6 cards"); a smaller board's table ("Board of 6 cards").
+QString boardDialog();
+QString boardCards(int cards);
+QString boardTable(int cards);
+QString boardButton();
 
 // The name box of a new high score.
 QString nameBox();

@@ -11,6 +11,7 @@
 #include "ui/controls/skin.h"
 #include "ui/platform/timer1.h"
 #include "ui/windows/accessibility.h"
+#include "ui/windows/boardlayout.h"
 #include "ui/windows/spoken.h"
 
 #include <QAccessible>
@@ -90,11 +91,10 @@ void showDigits(const QList<assets::Picture> &digits, const std::array<PictureCo
 } // namespace
 
 TForm1::TForm1(EventLoop &eventLoop, game::Game &game, const assets::Catalogue &catalogue,
-               Timer1 *timer1, QWidget *parent)
+               Timer1 *timer1, Alarms &alarms, QWidget *parent)
     : QWidget(parent), m_eventLoop(eventLoop), m_game(game), m_catalogue(catalogue)
 {
     accessibility::install();
-    focusring::install();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pairlings"));
     setWindowFlag(Qt::FramelessWindowHint, true);
@@ -111,7 +111,7 @@ TForm1::TForm1(EventLoop &eventLoop, game::Game &game, const assets::Catalogue &
     m_eventLoop.holdWaitsWhileDragged(*CoolForm1);
     createWindowButtons();
     createCounters();
-    createSidePanel();
+    createSidePanel(alarms);
     createVoiceSwitch();
     connectGame(timer1);
 
@@ -141,6 +141,10 @@ void TForm1::createWindowButtons()
         m_eventLoop.requestQuit();
     });
     connect(gomb_kicsinyit, &ImageButton::clicked, this, [this] { showMinimized(); });
+    // The board chooser is for the parent who sets the game up: a small disc on the rail, out
+    // of the child's way, with a hint.
+    gomb_tabla = addWindowButton("gomb_tabla", 655, gombok::Board, gombok::BoardHover);
+    connect(gomb_tabla, &ImageButton::clicked, this, [this] { run(&game::Game::boardClick); });
 }
 
 // The small square buttons at the top right change their own picture as the pointer comes and
@@ -175,7 +179,7 @@ void TForm1::createCounters()
     ts3 = digit("ts3", 718, 229);
 }
 
-void TForm1::createSidePanel()
+void TForm1::createSidePanel(Alarms &alarms)
 {
     std::array<QWidget *, std::size(SidePanel)> controls{};
     for (std::size_t i = 0; i < std::size(SidePanel); ++i) {
@@ -192,7 +196,7 @@ void TForm1::createSidePanel()
             row.control);
     }
     // Hints on the six side-panel controls only; the small window buttons explain themselves.
-    LMDShapeHint1 = new HintWindow(this);
+    LMDShapeHint1 = new HintWindow(this, alarms);
     LMDShapeHint1->setFont(fonts::dialogFont());
     // A screen reader names each control by its hint.
     for (std::size_t i = 0; i < std::size(SidePanel); ++i) {
@@ -200,6 +204,8 @@ void TForm1::createSidePanel()
         LMDShapeHint1->setHint(controls.at(i), hint);
         controls.at(i)->setAccessibleName(hint);
     }
+    LMDShapeHint1->setHint(gomb_tabla, spoken::boardButton());
+    gomb_tabla->setAccessibleName(spoken::boardButton());
     Image3->setCheckable(true);
 }
 
@@ -268,11 +274,42 @@ void TForm1::FormCreate()
             if (onBoard(i))
                 setCurrentCard(i, true);
         });
-        view->sync();
         m_faceUp.at(std::size_t(i - 1)) = card.Picture().list == game::PictureRef::List::Kepek;
     }
+    layOutBoard();
+    connect(&m_game, &game::Game::boardLaidOut, this, [this] {
+        layOutBoard();
+        // A card of another board lies at another row and column: a screen reader hears its
+        // new name, after the news of the new board.
+        boardDealt();
+        for (int i = 1; i <= m_game.board().cardCount(); ++i) {
+            m_announcer->after([view = QPointer<CardView>(cardView(i))] {
+                if (view && QAccessible::isActive()) {
+                    QAccessibleEvent renamed(view, QAccessible::NameChanged);
+                    QAccessible::updateAccessibility(&renamed);
+                }
+            });
+        }
+    });
     setUpKeyboard();
     connectAnnouncements();
+}
+
+void TForm1::layOutBoard()
+{
+    const int pairs = m_game.board().size().pairs;
+    const QSize card = m_catalogue.kepek(pairs).at(0).size();
+    const boardlayout::Grid grid = boardlayout::gridFor(m_game.board().size(), card);
+    for (CardView *view : m_cardViews)
+        view->setBoard(grid, pairs);
+    if (m_current > m_game.board().cardCount()) {
+        const bool hadFocus = focusWidget() == cardView(m_current);
+        setCurrentCard(1, hadFocus);
+    }
+    // The backs the new board shows at once; its faces decode as they are turned.
+    if (pairs != game::DefaultBoard.pairs)
+        m_catalogue.decodeAhead({m_catalogue.hatlapok(pairs).at(assets::hatlapok::ShadedTree)},
+                                devicePixelRatioF());
 }
 
 void TForm1::setUpKeyboard()
@@ -337,13 +374,13 @@ void TForm1::boardDealt()
 
 QList<QWidget *> TForm1::keyboardOrder() const
 {
-    // The current card, the side panel from top to bottom, then the three discs of the top rail
+    // The current card, the side panel from top to bottom, then the four discs of the top rail
     // from left to right, and round again.
     QList<QWidget *> order;
     if (onBoard(m_current))
         order.append(cardView(m_current));
     order.append({new_, LMDMMButton4, Image3, LMDMMButton3, LMDMMButton1, LMDMMButton2,
-                  voiceButton, gomb_kicsinyit, gomb_kilep});
+                  gomb_tabla, voiceButton, gomb_kicsinyit, gomb_kilep});
     return order;
 }
 
@@ -374,17 +411,17 @@ void TForm1::setCurrentCard(int index, bool focus)
 
 int TForm1::cardTowards(int key) const
 {
-    using game::Board;
-    const int row = (m_current - 1) / Board::Columns, column = (m_current - 1) % Board::Columns;
+    const game::BoardSize &board = m_game.board().size();
+    const int row = (m_current - 1) / board.columns, column = (m_current - 1) % board.columns;
     const bool across = key == Qt::Key_Left || key == Qt::Key_Right;
     const int step = key == Qt::Key_Left || key == Qt::Key_Up ? -1 : 1;
-    const int count = across ? Board::CardCount : Board::Rows;
+    const int count = across ? board.cards() : board.rows;
     // Left and right run through the whole board in reading order; up and down stay in the
     // column. Both wrap round, and skip the cards that have left.
     int at = across ? m_current - 1 : row;
     for (int i = 1; i < count; ++i) {
         at = (at + step + count) % count;
-        const int index = across ? at + 1 : at * Board::Columns + column + 1;
+        const int index = across ? at + 1 : at * board.columns + column + 1;
         if (onBoard(index))
             return index;
     }

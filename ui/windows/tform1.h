@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/game.h"
+#include "ui/platform/alarm.h"
 #include "ui/platform/eventloop.h"
 
 #include <QAccessible>
@@ -31,9 +32,10 @@ public:
     // Creating the main window runs its creation handler, and so the game's start-up. timer1 is
     // the program's one-second timer, whose ticks run Timer1Timer; a test that drives the time
     // itself passes none and delivers the ticks to the game on its own. Every picture the window
-    // and its cards show comes from the catalogue, which outlives the window.
+    // and its cards show comes from the catalogue, which outlives the window; the hints' waits
+    // come from alarms, which outlive it too.
     TForm1(EventLoop &eventLoop, game::Game &game, const assets::Catalogue &catalogue,
-           Timer1 *timer1, QWidget *parent = nullptr);
+           Timer1 *timer1, Alarms &alarms, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // The window's size, in its own units (the screen's pixels at a scale of 1).
@@ -56,6 +58,8 @@ public:
     Skin *CoolForm1 = nullptr;
     ImageButton *gomb_kilep = nullptr;
     ImageButton *gomb_kicsinyit = nullptr;
+    // The board chooser, a disc beside them.
+    ImageButton *gomb_tabla = nullptr;
     PictureControl *ub1 = nullptr, *ub2 = nullptr, *ub3 = nullptr;
     PictureControl *ts1 = nullptr, *ts2 = nullptr, *ts3 = nullptr;
     PictureControl *Image3 = nullptr;
@@ -80,7 +84,7 @@ private:
     void createWindowButtons();
     ImageButton *addWindowButton(const char *name, int left, int face, int hover);
     void createCounters();
-    void createSidePanel();
+    void createSidePanel(Alarms &alarms);
     void createVoiceSwitch();
     void connectGame(Timer1 *timer1);
     void FormCreate();
@@ -93,6 +97,8 @@ private:
     // A card's state changed: its control follows, the keyboard's card moves off a card that
     // leaves the board, and a screen reader hears its new name.
     void cardChanged(int index);
+    // Puts the cards of the board in play at their places, in its pictures.
+    void layOutBoard();
     // The card the arrow key leads to from the current one, or 0 for none.
     int cardTowards(int key) const;
     void setCurrentCard(int index, bool focus);
