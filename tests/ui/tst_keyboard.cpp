@@ -453,10 +453,7 @@ void TestKeyboard::smallBoardByKeys()
     QCOMPARE(choose.opened->objectName(), QStringLiteral("form8"));
     QCOMPARE(p.board().cardCount(), 6);
     QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == p.form1; }));
-    QCOMPARE(focused(), p.form1->gomb_tabla);
-    // On round to the board: the voice, minimize and exit buttons, then the board's first card.
-    for (int i = 0; i < 4; ++i)
-        p.key(Qt::Key_Tab);
+    // A new board starts the keyboard on its first card, as every new deal does.
     QCOMPARE(focused(), p.form1->cardView(1));
     p.keys(keys);
     QCOMPARE(p.form1->currentCard(), current);
