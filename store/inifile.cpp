@@ -1,545 +1,469 @@
-// The INI text as QSettings reads and writes it, and the file: a bounded read, the lock and the
-// one-step rewrite.
-#include "store/inifile.h"
+// The settings store where there is no registry: an INI file of the game's own, found without
+// opening anything, read only when it is a regular file no other user could have put in its
+// place, and replaced in one step under a lock that is given up after a bounded wait.
+#include "store/regini.h"
 
-#include <QDataStream>
+#include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
+#include <QDeadlineTimer>
 #include <QFile>
-#include <QFileInfo>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringDecoder>
-#include <QTemporaryFile>
-#include <QVariant>
 
-#include <algorithm>
-#include <cstring>
 #include <filesystem>
 
-#ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace store {
 
 namespace {
 
-#ifdef Q_OS_WIN
-constexpr char Eol[] = "\r\n";
-#else
-constexpr char Eol[] = "\n";
-#endif
+// ---- The text: [Group] lines, and name=value lines under them, as the game always wrote ----
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-int digitValue(char c, int base)
-{
-    const int value = c >= '0' && c <= '9'   ? c - '0'
-                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                             : 99;
-    return value < base ? value : -1;
-}
-
-struct Line {
-    qsizetype start = 0;
-    qsizetype length = 0;
-    qsizetype equals = -1; // in the data
+struct Entry {
+    std::optional<QString> text; // none: a value of another kind, written back as found
+    QString found;
+    bool operator==(const Entry &) const = default;
 };
 
-// Qt's line reader: a line ends at a line break outside quotes or at a ';' that starts a
-// comment; a backslash escapes the next character, a line break too. `lossy` learns of what a
-// rewrite cannot keep: comments, and quotes left open over a line break.
-bool readLine(QByteArrayView data, qsizetype &pos, Line &line, bool &lossy)
+// Values by group/name (a "\" in a name is a "/"), and whether a rewrite keeps all the file said.
+struct Ini {
+    QMap<QString, Entry> entries;
+    bool whole = true;
+};
+
+// The spelling asked for, else the first one that matches without case, as in the registry.
+QString spelling(const Ini &ini, const QString &path)
 {
-    const qsizetype n = data.size();
-    bool inQuotes = false;
-    line = Line{pos, 0, -1};
-    while (line.start < n && isSpace(data[line.start]))
-        ++line.start;
-    qsizetype i = line.start;
-    for (; i < n; ++i) {
-        const char c = data[i];
-        if (c == '=' && !inQuotes && line.equals == -1) {
-            line.equals = i;
-        } else if (c == '\n' || c == '\r') {
-            if (i == line.start)
-                ++line.start;
-            else if (!inQuotes)
-                break;
-            lossy = lossy || inQuotes;
-        } else if (c == '\\' && i + 1 < n) {
-            const char escaped = data[++i];
-            if (i + 1 < n && ((escaped == '\n' && data[i + 1] == '\r') ||
-                              (escaped == '\r' && data[i + 1] == '\n')))
-                ++i;
-        } else if (c == '"') {
-            inQuotes = !inQuotes;
-        } else if (c == ';' && (i == line.start || !inQuotes)) {
-            lossy = true;
-            if (i != line.start)
-                break;
-            while (i + 1 < n && data[i + 1] != '\n' && data[i + 1] != '\r')
-                ++i;
-            while (i + 1 < n && isSpace(data[i + 1]))
-                ++i;
-            line.start = i + 1;
-        }
+    for (auto it = ini.entries.keyBegin();
+         !ini.entries.contains(path) && it != ini.entries.keyEnd(); ++it) {
+        if (it->compare(path, Qt::CaseInsensitive) == 0)
+            return *it;
     }
-    lossy = lossy || inQuotes;
-    pos = i;
-    line.length = i - line.start;
-    return line.length > 0;
+    return path;
 }
 
-// A key or section name: "\" stands for "/", %XX and %UXXXX for any character.
-QString unescapedKey(QByteArrayView key)
+bool isBlank(QChar c)
 {
-    const QString decoded = QString::fromUtf8(key);
-    QString result;
-    for (qsizetype i = 0, n = decoded.size(); i < n;) {
-        const qsizetype digitsAt = i + 1 + (i + 1 < n && decoded[i + 1] == u'U' ? 1 : 0);
-        const qsizetype digits = digitsAt == i + 2 ? 4 : 2;
-        bool ok = false;
-        const ushort code = decoded[i] == u'%' && digitsAt + digits <= n
-                                ? QStringView(decoded).sliced(digitsAt, digits).toUShort(&ok, 16)
-                                : 0;
-        result += ok ? QChar(code) : decoded[i] == u'\\' ? QChar(u'/') : decoded[i];
-        i = ok ? digitsAt + digits : i + 1;
-    }
-    return result;
+    return c == u' ' || c == u'\t';
 }
 
-QByteArray escapedKey(const QString &key)
+QStringView trimmed(QStringView s)
 {
-    QByteArray result;
-    for (const QChar c : key) {
-        if (c == u'/')
-            result += '\\';
-        else if ((c.isLetterOrNumber() && c.unicode() < 128) || c == u'_' || c == u'-' || c == u'.')
-            result += char(c.unicode());
-        else if (c.unicode() <= 0xff)
-            result += '%' + QByteArray::number(c.unicode(), 16).toUpper().rightJustified(2, '0');
-        else
-            result += "%U" + QByteArray::number(c.unicode(), 16).toUpper().rightJustified(4, '0');
-    }
-    return result;
+    while (!s.isEmpty() && isBlank(s.front()))
+        s = s.sliced(1);
+    while (!s.isEmpty() && isBlank(s.back()))
+        s.chop(1);
+    return s;
 }
 
-// The escape after the backslash at `i`: appends what it stands for and moves past it. False
-// when the value ends inside it, which (as in Qt) leaves trailing blanks in place.
-bool unescape(QByteArrayView value, qsizetype &i, QString &out)
+int hexDigit(QChar c)
 {
-    static constexpr char Escapes[] = "abfnrtv\"?'\\";
-    static constexpr char Meanings[] = "\a\b\f\n\r\t\v\"?'\\";
-    const qsizetype n = value.size();
-    if (++i >= n)
-        return false;
-    const char c = value[i++];
-    if (const char *simple = std::strchr(Escapes, c); simple && c != 0) {
-        out += QLatin1Char(Meanings[simple - Escapes]);
-        return true;
-    }
-    const int base = c == 'x' ? 16 : 8;
-    if (base == 16 && i >= n)
-        return false;
-    if ((base == 16 && digitValue(value[i], 16) >= 0) || digitValue(c, 8) >= 0) {
-        char16_t code = base == 16 ? 0 : char16_t(c - '0');
-        for (; i < n && digitValue(value[i], base) >= 0; ++i)
-            code = char16_t(code * base + digitValue(value[i], base));
-        out += QChar(code);
-        return i < n;
-    }
-    if ((c == '\n' || c == '\r') && i < n && (value[i] == '\n' || value[i] == '\r') &&
-        value[i] != c)
-        ++i; // a line continued; any other escaped character is dropped
-    return true;
+    return c.unicode() < 128
+               ? int(QStringView(u"0123456789abcdef").indexOf(QChar(c.unicode() | 32)))
+               : -1;
 }
 
-// A value as Qt's reader takes it apart (escapes, quotes, blanks at either end), a comma being a
-// character like any other.
-QString unescapedValue(QByteArrayView value)
+// A value as found after the "=", without blanks around it: quotes and escapes read. What a
+// rewrite would not keep (a comment, an open quote, an escape the game never wrote) is lossy.
+QString unescapedValue(QStringView v, bool &lossy)
 {
+    static const QString escapes = QStringLiteral("abfnrtv\"\\0");
+    static const QString meanings = QString::fromUtf16(u"\a\b\f\n\r\t\v\"\\\0", 10);
     QString out;
-    QStringDecoder fromUtf8(QStringDecoder::Utf8);
-    const qsizetype n = value.size();
-    qsizetype i = 0;
-    const auto skipBlanks = [&] {
-        while (i < n && (value[i] == ' ' || value[i] == '\t'))
-            ++i;
-    };
-    skipBlanks();
     bool inQuotes = false;
     bool quoted = false;
-    qsizetype keepBlanksTo = 0;
-    while (i < n) {
-        if (value[i] == '\\') {
-            if (!unescape(value, i, out))
-                return out;
-            keepBlanksTo = out.size();
-        } else if (value[i] == '"') {
-            ++i;
+    qsizetype keep = 0; // blanks before this are the value's own
+    for (qsizetype i = 0; i < v.size();) {
+        const QChar c = v[i++];
+        const QChar e = c == u'\\' && i < v.size() ? v[i++] : QChar(u' ');
+        if (c == u'"') {
             quoted = true;
             inQuotes = !inQuotes;
-            if (!inQuotes) {
-                skipBlanks();
-                keepBlanksTo = out.size();
-            }
+            while (!inQuotes && i < v.size() && isBlank(v[i]))
+                ++i;
+        } else if (c == u';' && !inQuotes) {
+            lossy = true; // a comment
+            break;
+        } else if (c != u'\\') {
+            out += c;
+            continue;
+        } else if (escapes.contains(e)) {
+            out += meanings[escapes.indexOf(e)];
+        } else if (e == u'x' && i < v.size() && hexDigit(v[i]) >= 0) {
+            char16_t code = 0; // as long as hex digits follow
+            for (; i < v.size() && hexDigit(v[i]) >= 0; ++i)
+                code = char16_t(code * 16 + hexDigit(v[i]));
+            out += QChar(code);
         } else {
-            const qsizetype j = std::find_if(value.begin() + i + 1, value.end(),
-                                             [](char c) { return c == '\\' || c == '"'; }) -
-                                value.begin();
-            out += fromUtf8(value.sliced(i, j - i));
-            i = j;
+            lossy = true; // an escape that means nothing, or a line continued on the next
         }
+        keep = out.size();
     }
-    while (!quoted && out.size() > keepBlanksTo && (out.back() == u' ' || out.back() == u'\t'))
+    lossy = lossy || inQuotes;
+    while (!quoted && out.size() > keep && isBlank(out.back()))
         out.chop(1);
     return out;
 }
 
-// Whether a value of another kind, kept as found, reads the same on a line of its own.
-bool standsAlone(QByteArrayView kept)
-{
-    const QByteArray line = "k=" + kept.toByteArray() + '\n';
-    qsizetype pos = 0;
-    Line read;
-    bool lossy = false;
-    return readLine(line, pos, read, lossy) && !lossy && pos == line.size() - 1;
-}
-
-// What Qt makes of a value's text: the text, or none for the @ forms it decodes to other kinds.
+// The text a value stands for; none for the forms of other kinds of value that Qt writes.
 std::optional<QString> textOf(const QString &s)
 {
-    // Qt's count of the arguments in @Rect(...) and the like.
-    const auto arguments = [&] { return s.count(u' ') + s.count(u')'); };
-    if (s.startsWith(u'@') && s.endsWith(u')')) {
-        if (s.startsWith(u"@String("))
-            return s.sliced(8).chopped(1);
-        if (s.startsWith(u"@Variant(") || s.startsWith(u"@DateTime(")) {
-            const bool dateTime = s.startsWith(u"@D");
-            QByteArray bytes = QStringView(s).sliced(dateTime ? 10 : 9).toLatin1();
-            QDataStream stream(&bytes, QIODevice::ReadOnly);
-            stream.setVersion(dateTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
-            QVariant value;
-            stream >> value;
-            return value.metaType().id() == QMetaType::QString ? std::optional(value.toString())
-                                                               : std::nullopt;
-        }
-        if (s.startsWith(u"@ByteArray(") || s == u"@Invalid()" ||
-            (s.startsWith(u"@Rect(") && arguments() == 4) ||
-            ((s.startsWith(u"@Size(") || s.startsWith(u"@Point(")) && arguments() == 2))
-            return std::nullopt;
-    }
+    static const QRegularExpression other(
+        QStringLiteral(
+            "^@(?:(?:ByteArray|Variant|DateTime|Rect|Size|Point)\\(.*|Invalid\\()\\)\\z"),
+        QRegularExpression::DotMatchesEverythingOption);
+    if (s.startsWith(u"@String(") && s.endsWith(u')'))
+        return s.sliced(8).chopped(1);
+    if (other.match(s).hasMatch())
+        return std::nullopt;
     return s.startsWith(u"@@") ? s.sliced(1) : s;
 }
 
-// A text as QSettings writes it, except that what Qt cannot write in UTF-8 (half of a surrogate
-// pair, a byte-order mark a reader drops) is escaped, so that every text reads back as it was.
+// A text as the game always wrote it (through QSettings), except that what UTF-8 cannot carry
+// (half of a surrogate pair, a byte-order mark a reader drops) is escaped too, so that every text
+// reads back as it was.
 QByteArray escapedText(QString text)
 {
-    static constexpr char Controls[] = "\a\b\f\n\r\t\v";
-    static constexpr char Letters[] = "abfnrtv";
-    if (text.contains(QChar::Null))
-        text = QStringLiteral("@String(") + text + u')';
-    else if (text.startsWith(u'@'))
-        text.prepend(u'@');
+    static const QString named = QStringLiteral("\a\b\f\n\r\t\v\"\\");
+    static const char letters[] = "abfnrtv\"\\";
+    text = text.contains(QChar::Null) ? QStringLiteral("@String(") + text + u')'
+           : text.startsWith(u'@')    ? u'@' + text
+                                      : text;
     QByteArray out;
-    bool escapeHex = false; // after \0 and \x.., a hex digit would be read as part of it
+    bool hex = false; // after \0 and \x.., a hex digit would be read as part of it
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         const bool pair =
             QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        const char *control = c > 0 && c < 0x20 ? std::strchr(Controls, char(c)) : nullptr;
-        if (escapeHex && c < 0x80 && digitValue(char(c), 16) >= 0) {
-            out += "\\x" + QByteArray::number(c, 16);
-            continue;
-        }
-        escapeHex =
-            c == 0 || (!control && (c < 0x20 || c == 0xfeff || (QChar::isSurrogate(c) && !pair)));
-        if (c == 0)
-            out += "\\0";
-        else if (control)
-            out += QByteArray("\\") + Letters[control - Controls];
-        else if (c == u'"' || c == u'\\')
-            out += QByteArray("\\") + char(c);
-        else if (escapeHex)
-            out += "\\x" + QByteArray::number(c, 16);
-        else if (c < 0x80)
-            out += char(c);
-        else
-            out += QStringView(text).sliced(i, pair ? 2 : 1).toUtf8();
+        const qsizetype letter = c == 0 ? -1 : named.indexOf(QChar(c));
+        hex = (hex && hexDigit(QChar(c)) >= 0) ||
+              (letter < 0 && (c < 0x20 || c == 0xfeff || (QChar::isSurrogate(c) && !pair)));
+        out += c == 0        ? QByteArray("\\0")
+               : hex         ? "\\x" + QByteArray::number(c, 16)
+               : letter >= 0 ? QByteArray("\\") + letters[letter]
+                             : QStringView(text).sliced(i, pair ? 2 : 1).toUtf8();
         i += pair ? 1 : 0;
     }
-    if (text.contains(u';') || text.contains(u',') || text.contains(u'=') || out.startsWith(' ') ||
-        out.endsWith(' '))
-        out = '"' + out + '"';
-    return out;
+    const bool quote = text.contains(u';') || text.contains(u',') || text.contains(u'=');
+    return quote || out.startsWith(' ') || out.endsWith(' ') ? '"' + out + '"' : out;
 }
 
-} // namespace
-
-IniText IniText::parse(QByteArrayView bytes)
+Ini parse(QByteArrayView bytes)
 {
-    IniText result;
-    const QByteArrayView data = bytes.startsWith("\xef\xbb\xbf") ? bytes.sliced(3) : bytes;
+    Ini ini;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes.startsWith("\xef\xbb\xbf") ? bytes.sliced(3) : bytes);
+    ini.whole = !utf8.hasError(); // bytes that are not UTF-8 (a hand edit in Latin-1) are lost
     QString section;
-    bool lossy = false;
-    Line line;
-    for (qsizetype pos = 0; readLine(data, pos, line, lossy);) {
-        const QByteArrayView text = data.sliced(line.start, line.length);
-        if (text.startsWith('[')) {
-            const qsizetype close = text.indexOf(']');
-            lossy = lossy || close < 0 || !text.sliced(close + 1).trimmed().isEmpty();
-            const QByteArrayView name =
-                text.first(close < 0 ? text.size() : close).sliced(1).trimmed();
-            if (name.compare("general", Qt::CaseInsensitive) == 0)
-                section.clear();
-            else if (name.compare("%general", Qt::CaseInsensitive) == 0)
-                section = QString::fromLatin1(name.sliced(1)) + u'/';
-            else
-                section = unescapedKey(name) + u'/';
-            continue;
+    for (const QString &line : text.replace(u'\r', u'\n').split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringView t = trimmed(line);
+        const qsizetype equals = t.indexOf(u'=');
+        if (t.startsWith(u'[')) {
+            const qsizetype close = t.indexOf(u']');
+            ini.whole = ini.whole && close == t.size() - 1;
+            section = trimmed(t.sliced(1, (close < 0 ? t.size() : close) - 1)).toString() + u'/';
+        } else if (equals < 0 || t.startsWith(u';') || t.startsWith(u'#')) {
+            ini.whole = ini.whole && t.isEmpty();
+        } else {
+            // Slashes at either end or doubled say nothing, as in the registry's paths.
+            const QString key =
+                QString(section + trimmed(t.first(equals)).toString()).replace(u'\\', u'/');
+            const QString path = key.split(u'/', Qt::SkipEmptyParts).join(u'/');
+            const QStringView value = trimmed(t.sliced(equals + 1));
+            bool lossy = false;
+            const std::optional<QString> read = textOf(unescapedValue(value, lossy));
+            // A value given twice counts as the last one; the other is lost.
+            ini.whole = ini.whole && !lossy && !ini.entries.contains(path);
+            ini.entries.insert(path, {read, read ? QString() : value.toString()});
         }
-        if (line.equals < 0) {
-            lossy = true;
-            continue;
-        }
-        const QString key =
-            section + unescapedKey(data.sliced(line.start, line.equals - line.start).trimmed());
-        const QByteArrayView found =
-            data.sliced(line.equals + 1, line.start + line.length - line.equals - 1);
-        Entry entry{textOf(unescapedValue(found)), QByteArray()};
-        if (!entry.text && standsAlone(found))
-            entry.kept = found.toByteArray();
-        // A value given twice counts as the last one, as in Qt; the others are lost.
-        lossy = lossy || (!entry.text && entry.kept.isEmpty()) || result.m_entries.contains(key);
-        result.m_entries.insert(key, entry);
     }
-    result.m_whole = !lossy;
-    return result;
+    return ini;
 }
 
-const IniText::Entry *IniText::find(const QString &path) const
+// A value already there is replaced in the spelling found; a new one goes into the section the
+// file already has, whatever its case.
+void setText(Ini &ini, const QString &path, const QString &text)
 {
-    const auto exact = m_entries.constFind(path);
-    if (exact != m_entries.cend())
-        return &*exact;
-    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
-        if (it.key().compare(path, Qt::CaseInsensitive) == 0)
-            return &*it;
-    }
-    return nullptr;
-}
-
-std::optional<QString> IniText::text(const QString &path) const
-{
-    const Entry *entry = find(path);
-    return entry ? entry->text : std::nullopt;
-}
-
-bool IniText::hasGroup(const QString &group) const
-{
-    return std::any_of(m_entries.keyBegin(), m_entries.keyEnd(), [&](const QString &key) {
-        return group.isEmpty() || key.startsWith(group + u'/', Qt::CaseInsensitive);
-    });
-}
-
-void IniText::setText(const QString &path, const QString &text)
-{
-    // A value already there is replaced where it stands, in the spelling found; a new one goes
-    // into the section the file already has, whatever its case.
-    QString key = path;
+    QString key = spelling(ini, path);
     const qsizetype slash = path.lastIndexOf(u'/');
-    for (auto it = m_entries.keyBegin(); it != m_entries.keyEnd() && !m_entries.contains(path);
+    for (auto it = ini.entries.keyBegin(); !ini.entries.contains(key) && it != ini.entries.keyEnd();
          ++it) {
-        if (it->compare(path, Qt::CaseInsensitive) == 0) {
-            key = *it;
-            break;
-        }
-        if (key == path && slash > 0 && it->startsWith(path.first(slash + 1), Qt::CaseInsensitive))
+        if (slash > 0 && it->startsWith(path.first(slash + 1), Qt::CaseInsensitive))
             key = it->first(slash) + path.sliced(slash);
     }
-    m_entries.insert(key, Entry{text, QByteArray()});
+    ini.entries.insert(key, {text, QString()});
 }
 
-QByteArray IniText::bytes() const
+// Sections, and the values in them, in order of name; the values of no section first.
+QByteArray bytesOf(const Ini &ini)
 {
-    QMap<QString, QMap<QString, QByteArray>> sections;
-    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+    QMap<QString, QByteArray> sections;
+    for (auto it = ini.entries.cbegin(); it != ini.entries.cend(); ++it) {
         const qsizetype slash = it.key().indexOf(u'/');
-        if (it->text || !it->kept.isEmpty())
-            sections[it.key().first(std::max<qsizetype>(slash, 0))][it.key().sliced(slash + 1)] =
-                it->text ? escapedText(*it->text) : it->kept;
+        sections[it.key().first(qMax(slash, qsizetype(0)))] +=
+            QString(it.key().sliced(slash + 1)).replace(u'/', u'\\').toUtf8() + '=' +
+            (it->text ? escapedText(*it->text) : it->found.toUtf8()) + '\n';
     }
     QByteArray out;
-    for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
-        QByteArray name = escapedKey(section.key());
-        if (name.isEmpty() || name.compare("general", Qt::CaseInsensitive) == 0)
-            name = name.isEmpty() ? "General" : "%General";
-        out += (out.isEmpty() ? "[" : QByteArray(Eol) + '[') + name + ']' + Eol;
-        for (auto it = section->cbegin(); it != section->cend(); ++it)
-            out += escapedKey(it.key()) + '=' + *it + Eol;
-    }
+    for (auto it = sections.cbegin(); it != sections.cend(); ++it)
+        out +=
+            (it.key().isEmpty() ? "" : (out.isEmpty() ? "[" : "\n[") + it.key().toUtf8() + "]\n") +
+            *it;
     return out;
 }
 
 // ---- The file ----
 
-namespace {
-
-std::filesystem::path nativePath(const QString &name)
+QByteArray folderOf(const QByteArray &path)
 {
-    return std::filesystem::path(name.toStdU16String());
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : path.first(qMax(slash, qsizetype(1)));
+}
+
+// The file a name leads to: the name itself unless it is a link. A link is followed only when it
+// and the folder it stands in are the user's own and no one else may write that folder, so that
+// another user cannot turn a save into a write elsewhere. Empty when refused.
+QByteArray fileAt(QByteArray name)
+{
+    // As ssh's StrictModes judges a file or folder: the user's own, or root's.
+    const auto trusted = [](const struct stat &s) {
+        return s.st_uid == geteuid() || s.st_uid == 0;
+    };
+    for (int hops = 0; hops < 40 && !name.isEmpty(); ++hops) {
+        struct stat link {};
+        struct stat folder {};
+        if (::lstat(name.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+            return name;
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t size = ::readlink(name.constData(), target.data(), target.size());
+        const QByteArray in = folderOf(name);
+        if (!trusted(link) || ::stat(in.constData(), &folder) != 0 || !trusted(folder) ||
+            (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 || size <= 0 || size >= PATH_MAX)
+            return {};
+        target.truncate(size);
+        name = target.startsWith('/') ? target : in + '/' + target;
+    }
+    return {};
+}
+
+struct Contents {
+    enum class State { Absent, Read, TooLarge, Refused } state = State::Refused;
+    QByteArray bytes; // empty unless Read
+    mode_t mode = 0;
+};
+
+// Opened without following a link (fileAt has judged them) and without waiting (a FIFO would
+// wait for a writer), then judged by what was opened, so nothing can change between the two. A
+// folder, device, FIFO or socket is refused at once, never waited on or read to its end.
+Contents readFile(const QByteArray &file)
+{
+    using State = Contents::State;
+    Contents c;
+    const int fd = file.isEmpty()
+                       ? -1
+                       : ::open(file.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat status {};
+    c.state = fd < 0 ? (errno == ENOENT ? State::Absent : State::Refused)
+              : ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ? State::Refused
+              : status.st_size > RegIni::MaxFileBytes ? State::TooLarge // known without a read
+                                                      : State::Read;
+    c.mode = status.st_mode;
+    c.bytes.resize(c.state == State::Read ? RegIni::MaxFileBytes + 1 : 0);
+    qsizetype got = 0;
+    for (ssize_t n = 1; c.state == State::Read && n != 0 && got < c.bytes.size();) {
+        n = ::read(fd, c.bytes.data() + got, size_t(c.bytes.size() - got));
+        c.state = n < 0 && errno != EINTR ? State::Refused : c.state;
+        got += qMax(n, ssize_t(0));
+    }
+    c.state = got > RegIni::MaxFileBytes ? State::TooLarge : c.state;
+    c.bytes.truncate(c.state == State::Read ? got : 0);
+    if (fd >= 0)
+        ::close(fd);
+    return c;
+}
+
+// The folders to the file, private (0700, or what the umask leaves of that), but never one at
+// the root: a user without a home gets no /.config.
+bool makeFolders(const QByteArray &folder)
+{
+    struct stat status {};
+    if (::stat(folder.constData(), &status) == 0)
+        return S_ISDIR(status.st_mode);
+    const QByteArray parent = folderOf(folder);
+    return errno == ENOENT && parent != "/" && parent != folder && makeFolders(parent) &&
+           (::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST);
+}
+
+// The system's lock on a file beside the settings file, the lock Qt's lock file (and so an older
+// version of the game) takes too: the system drops it with a writer that is killed, and a hung
+// one's is given up on after WaitForLockMs. The descriptor that holds it, or -1.
+int lockBeside(const QByteArray &lockFile)
+{
+    for (const QDeadlineTimer deadline(RegIni::WaitForLockMs); !deadline.hasExpired();
+         ::usleep(QRandomGenerator::global()->bounded(200, 2000))) {
+        const int fd = ::open(lockFile.constData(),
+                              O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        struct stat held {};
+        struct stat named {};
+        const bool regular = fd >= 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode);
+        // Taken, unless its last holder removed the file meanwhile: then again.
+        if (regular && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::stat(lockFile.constData(), &named) == 0 && named.st_ino == held.st_ino &&
+            named.st_dev == held.st_dev)
+            return fd;
+        if (fd >= 0)
+            ::close(fd);
+        if (!regular)
+            return -1;
+    }
+    return -1;
 }
 
 // Keeps the file as it is beside it, under a name that says what it is: a second name for the
 // same file where the file system has them, so that even a huge one costs nothing, else a copy.
-QString keepAsFound(const QString &file)
+// Either way with the file's mode.
+QByteArray keepAsFound(const QByteArray &file)
 {
-    const QFileInfo info(file);
-    const QString stamp =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
-    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    const qsizetype dot =
+        file.lastIndexOf('.') > file.lastIndexOf('/') ? file.lastIndexOf('.') : file.size();
+    const QByteArray stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")).toLatin1();
     for (int attempt = 1; attempt <= 100; ++attempt) {
-        const QString copy = info.dir().filePath(
-            info.completeBaseName() + QStringLiteral("-as-found-") + stamp +
-            (attempt > 1 ? QStringLiteral("-%1").arg(attempt) : QString()) + suffix);
-        if (QFileInfo::exists(copy))
-            continue;
+        const QByteArray copy = file.first(dot) + "-as-found-" + stamp +
+                                (attempt > 1 ? '-' + QByteArray::number(attempt) : QByteArray()) +
+                                file.sliced(dot);
+        if (::link(file.constData(), copy.constData()) == 0)
+            return copy;
         std::error_code error;
-        std::filesystem::create_hard_link(nativePath(file), nativePath(copy), error);
-        return !error || QFile::copy(file, copy) ? copy : QString();
+        if (errno != EEXIST)
+            return std::filesystem::copy_file(file.constData(), copy.constData(), error)
+                       ? copy
+                       : QByteArray();
     }
     return {};
 }
 
 // Written in full and to the disk beside the file (so a full disk shows before anything is
-// replaced), then renamed over it, which the system does in one step.
-bool replaceFile(const QString &file, const QByteArray &bytes)
+// replaced), then renamed over it, which the system does in one step. Always the same name
+// beside it, which the next write clears, so a writer killed half-way leaves nothing behind. A new
+// file is private (0600, or what the umask leaves of that); a rewrite keeps the file's mode.
+bool replaceFile(const QByteArray &file, const QByteArray &bytes, const Contents &old)
 {
-    QTemporaryFile temp(file + QStringLiteral(".XXXXXX"));
-    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush())
-        return false;
-#ifdef Q_OS_UNIX
-    if (::fsync(temp.handle()) != 0)
-        return false;
-#endif
-    const QFileInfo old(file);
-    temp.setPermissions(old.exists() ? old.permissions()
-                                     : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
-                                           QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
-    temp.close();
-    std::error_code error;
-    std::filesystem::rename(nativePath(temp.fileName()), nativePath(file), error);
-    temp.setAutoRemove(bool(error));
-    return !error;
+    const QByteArray temp = file + ".new";
+    ::unlink(temp.constData());
+    const int fd =
+        ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    bool ok =
+        fd >= 0 && (old.state == Contents::State::Absent || ::fchmod(fd, old.mode & 07777) == 0);
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        ok = n > 0 || (n < 0 && errno == EINTR);
+        done += qMax(n, ssize_t(0));
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = fd >= 0 && ::close(fd) == 0 && ok && ::rename(temp.constData(), file.constData()) == 0;
+    if (!ok)
+        ::unlink(temp.constData());
+    return ok;
+}
+
+QString keptCopyNotice(const QByteArray &copy)
+{
+    return QCoreApplication::translate(
+               "store::RegIni",
+               "Part of the settings file could not be read or kept as it was, so the file as it "
+               "was is kept in %1. Pairlings has written a new settings file and goes on with it.")
+        .arg(QFile::decodeName(copy));
+}
+
+// Where the XDG base-directory rules put the file, from the environment and the password
+// database alone: nothing at that path is opened, so nothing there can hold up the start. A
+// relative XDG_CONFIG_HOME counts as unset; a user without a home has no file.
+QString defaultLocation()
+{
+    QByteArray base = qgetenv("XDG_CONFIG_HOME");
+    if (!base.startsWith('/')) {
+        QByteArray home = qgetenv("HOME");
+        const passwd *user = home.startsWith('/') ? nullptr : ::getpwuid(::getuid());
+        home = user && user->pw_dir ? QByteArray(user->pw_dir) : home;
+        base = home.startsWith('/') ? home + "/.config" : QByteArray();
+    }
+    return base.isEmpty() ? QString() : QFile::decodeName(base + "/Quillbrook/Pairlings.ini");
 }
 
 } // namespace
 
-QString IniFile::target() const
+RegIni::RegIni() : m_location(defaultLocation()) {}
+
+RegIni::RegIni(const QString &iniFile) : m_location(iniFile) {}
+
+std::optional<QString> RegIni::readValue(const QString &group, const QString &name) const
 {
-    // A link may lead to another link, and the last one to a file that does not exist yet.
-    QString name = QFileInfo(m_fileName).absoluteFilePath();
-    for (int hops = 0; hops < 40 && QFileInfo(name).isSymLink(); ++hops)
-        name = QFileInfo(name).symLinkTarget();
-    return name;
+    // A file that cannot be read holds nothing the game can use: every value its default.
+    const Ini stored = parse(readFile(fileAt(QFile::encodeName(m_location))).bytes);
+    const auto entry = stored.entries.constFind(spelling(stored, group + u'/' + name));
+    if (entry != stored.entries.cend() && !entry->text)
+        throw invalidDataType(name);
+    return entry == stored.entries.cend() ? std::nullopt : entry->text;
 }
 
-IniFile::Contents IniFile::read() const
+void RegIni::WriteTexts(const QString &key, const std::function<QList<NamedText>()> &compose)
 {
     using State = Contents::State;
-    Contents contents;
-    QFile file(m_fileName);
-#ifdef Q_OS_UNIX
-    // Opened without waiting (a FIFO would wait for a writer), then judged by what it is.
-    const int fd =
-        ::open(QFile::encodeName(m_fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    const bool absent = fd < 0 && errno == ENOENT;
-    struct stat status {};
-    const bool regular = fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-                         file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-    if (regular && status.st_size > MaxBytes) {
-        contents.state = State::TooLarge; // known without reading it
-        return contents;
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.-]+(/[A-Za-z0-9_.-]+)*\\z"));
+    const QString group = settingsPath(key);
+    const QByteArray file = fileAt(QFile::encodeName(m_location));
+    QByteArray copy;
+    {
+        const int lock =
+            !file.isEmpty() && makeFolders(folderOf(file)) ? lockBeside(file + ".lock") : -1;
+        const auto unlock = qScopeGuard([&] {
+            if (lock >= 0) {
+                ::unlink((file + ".lock").constData());
+                ::close(lock);
+            }
+        });
+        // Read, merged and written while no other writer can change the file.
+        const QList<NamedText> values = compose();
+        if (lock >= 0 && values.isEmpty())
+            return;
+        const Contents before = readFile(file);
+        const Ini stored = parse(before.bytes);
+        Ini changed = stored;
+        bool ok = lock >= 0;
+        for (const NamedText &value : values) {
+            // The game's names need no escapes; one that would is refused, not written wrongly.
+            ok = ok && plain.match(group + u'/' + value.name).hasMatch();
+            setText(changed, group + u'/' + value.name, value.text);
+        }
+        // A file its owner may not write is one the player keeps as it is (root could write it).
+        ok = ok && (before.state == State::Absent ||
+                    (before.state != State::Refused && (before.mode & S_IWUSR) != 0 &&
+                     ::access(file.constData(), W_OK) == 0));
+        const QByteArray after = bytesOf(changed);
+        if (ok && (before.state == State::TooLarge || !stored.whole ||
+                   parse(after).entries != changed.entries))
+            ok = !(copy = keepAsFound(file)).isEmpty();
+        ok = ok && replaceFile(file, after, before);
+        if (!ok && !copy.isEmpty()) // nothing was changed, so the copy says nothing new
+            ::unlink(copy.constData());
+        const bool existed =
+            std::any_of(stored.entries.keyBegin(), stored.entries.keyEnd(), [&](const QString &k) {
+                return k.startsWith(group + u'/', Qt::CaseInsensitive);
+            });
+        if (!ok)
+            throw writeFailure(existed, key, values);
     }
-    if (fd >= 0 && !regular)
-        ::close(fd);
-#else
-    const bool absent = !QFileInfo::exists(m_fileName);
-    const bool regular = QFileInfo(m_fileName).isFile() && file.open(QIODevice::ReadOnly);
-#endif
-    if (!regular) {
-        contents.state = absent ? State::Absent : State::Refused;
-        return contents;
-    }
-    contents.bytes = file.read(MaxBytes + 1);
-    contents.state = file.error() != QFileDevice::NoError ? State::Refused
-                     : contents.bytes.size() > MaxBytes   ? State::TooLarge
-                                                          : State::Read;
-    if (contents.state != State::Read)
-        contents.bytes.clear();
-    return contents;
-}
-
-std::unique_ptr<QLockFile> IniFile::lock() const
-{
-    const QFileInfo file(target());
-    if (!QDir().mkpath(file.absolutePath()))
-        return nullptr;
-    auto lock = std::make_unique<QLockFile>(file.absoluteFilePath() + QStringLiteral(".lock"));
-    // A writer killed between creating its lock file and filling it in leaves an empty one that
-    // only its age shows to be dead. A live writer's lock is never taken however old: it holds a
-    // system lock on the file, and Qt removes only a lock file it can lock itself.
-    lock->setStaleLockTime(200);
-    if (!lock->tryLock(WaitForLockMs))
-        return nullptr;
-    // Temporary files of writers killed half-way (this store's and QSettings', the same name):
-    // with the lock held, no live writer owns one.
-    QDir dir = file.dir();
-    for (const QString &left : dir.entryList({file.fileName() + QStringLiteral(".??????")},
-                                             QDir::Files | QDir::Hidden | QDir::System)) {
-        if (std::all_of(left.end() - 6, left.end(),
-                        [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); }))
-            dir.remove(left);
-    }
-    return lock;
-}
-
-IniFile::Written IniFile::write(const Contents &before, const QList<Change> &changes) const
-{
-    Written result;
-    const QString file = target();
-    const QFileInfo info(file);
-    // A file its owner may not write is one the player keeps as it is; root could write it.
-    if (before.state == Contents::State::Refused ||
-        (info.exists() && !(info.isWritable() && info.permission(QFile::WriteOwner))))
-        return result;
-    IniText text = before.text();
-    for (const Change &change : changes)
-        text.setText(change.path, change.text);
-    // What is written must read back as meant; what it loses of the file as found is kept.
-    const QByteArray after = text.bytes();
-    const IniText written = IniText::parse(after);
-    for (const Change &change : changes) {
-        if (written.text(change.path) != change.text)
-            return result;
-    }
-    if (before.state == Contents::State::TooLarge || !text.whole() || !(written == text)) {
-        result.keptCopy = keepAsFound(file);
-        if (result.keptCopy.isEmpty())
-            return result;
-    }
-    result.ok = replaceFile(file, after);
-    // Nothing was changed, so a copy would say nothing the file does not.
-    if (!result.ok && !result.keptCopy.isEmpty())
-        QFile::remove(std::exchange(result.keptCopy, QString()));
-    return result;
+    if (!copy.isEmpty() && m_notice)
+        m_notice(keptCopyNotice(copy));
 }
 
 } // namespace store

@@ -3,59 +3,55 @@
 
 #include "game/settingsstore.h"
 
-#include <QSettings>
-#include <QString>
-
-#include <functional>
 #include <optional>
 
 namespace store {
 
-// On Linux an INI file in QSettings' own format, on Windows the registry. Every operation reads
-// the store as it stands, so a change made behind the program's back (another instance, a hand
-// edit) is seen by the next call. A write waits about two seconds at most for another writer to
-// finish, and then fails.
+// On Windows the registry; elsewhere an INI file of the game's own. Every operation reads the
+// store as it stands, so a change made behind the program's back (another instance, a hand edit)
+// is seen by the next call. A write waits WaitForLockMs at most for another writer, then fails.
 //
-// The INI file is only ever a regular file (or a link to one): anything else in its place reads
-// as empty and is never written. A file that is read-only is not rewritten. A write that would
-// lose part of what the file holds (lines that do not read, comments, repeated values, a file far
-// too large to be this game's) first keeps the file as it was beside it, and says where through
-// the notice handler once the write is done.
+// The file is only ever a regular file, or a link the player made in a folder no one else may
+// write; anything else in its place reads as empty and is never written, and a file larger than
+// MaxFileBytes is not read. A read-only file is not rewritten. A write that would lose part of
+// the file (lines it cannot read, comments, values given twice, bytes that are not UTF-8, a file
+// too large) first keeps the file as found beside it, and says where through the notice handler.
 class RegIni final : public game::SettingsStore {
 public:
-    // The per-user store: on Linux the INI file $XDG_CONFIG_HOME/Quillbrook/Pairlings.ini, on
-    // Windows the registry under HKEY_CURRENT_USER.
+    // The per-user store, found without touching anything there: on Windows the registry under
+    // HKEY_CURRENT_USER, elsewhere $XDG_CONFIG_HOME/Quillbrook/Pairlings.ini (or in ~/.config).
     RegIni();
-    // A store in one given INI file (tests, tools).
     explicit RegIni(const QString &iniFile);
 
-    QString ReadText(const QString &key, const QString &name,
-                     const QString &defaultText) const override;
-    qint32 ReadNumber(const QString &key, const QString &name, qint32 defaultNumber) const override;
-    bool ReadFlag(const QString &key, const QString &name, bool defaultFlag) const override;
+    static constexpr qint64 MaxFileBytes = 1 << 20; // no settings file of this game's is larger
+    static constexpr int WaitForLockMs = 2000;
 
+    QString ReadText(const QString &key, const QString &name,
+                     const QString &fallback) const override;
+    qint32 ReadNumber(const QString &key, const QString &name, qint32 fallback) const override;
+    bool ReadFlag(const QString &key, const QString &name, bool fallback) const override;
     void WriteText(const QString &key, const QString &name, const QString &text) override;
     void WriteNumber(const QString &key, const QString &name, qint32 number) override;
     void WriteFlag(const QString &key, const QString &name, bool flag) override;
-
     using game::SettingsStore::WriteTexts;
     void WriteTexts(const QString &key, const std::function<QList<NamedText>()> &compose) override;
-
     void setNoticeHandler(std::function<void(const QString &)> handler) override
     {
         m_notice = std::move(handler);
     }
 
-    // Where the store lives: the INI file, or the registry root on Windows.
-    QString fileName() const;
+    // The INI file (empty for a user without a home), or the registry's root on Windows.
+    QString fileName() const { return m_location; }
 
 private:
-    QString settingsPath(const QString &key) const;
-    std::optional<QString> readValue(const QString &key, const QString &name) const;
-    void writeRegistry(const QString &key, const std::function<QList<NamedText>()> &compose);
+    QString settingsPath(const QString &key) const; // the registry prefix is no group of a file
+    std::optional<QString> readValue(const QString &group, const QString &name) const;
+    static game::PlatformError invalidDataType(const QString &name);
+    static game::PlatformError writeFailure(bool keyExisted, const QString &key,
+                                            const QList<NamedText> &values);
 
     QString m_location;
-    QSettings::Format m_format;
+    bool m_registry = false;
     std::function<void(const QString &)> m_notice;
 };
 

@@ -260,6 +260,15 @@ void drawCardFrame(QPainter &p, int w, int h)
     p.drawRoundedRect(QRectF(4.2, 4.2, w - 8.4, h - 8.4), 3, 3);
 }
 
+// The row of the card, in its own units, from which down a face shows its name and above which
+// it shows its animal alone (a smaller board's faces are embedded in those two parts).
+constexpr double NameBand = 66;
+
+// The initial is drawn at least this wide in every stroke: a thin letter ("I") is thickened
+// with its own red. It is edged in the name's dark grey, so that it keeps its contrast where red
+// looks like the card's cream or the name's grey (as it does to a child with deuteranopia).
+constexpr double InitialStem = 2.0, InitialEdge = 0.8;
+
 // The name painted on a face: bold, the initial red, the rest dark grey; shrunk until it fits.
 void drawName(QPainter &p, const Entry &e)
 {
@@ -267,32 +276,57 @@ void drawName(QPainter &p, const Entry &e)
     const QString initial = e.name.left(e.initial), rest = e.name.mid(e.initial);
     double size = 12;
     QFont font = boldFont(size);
-    while (QFontMetricsF(font).horizontalAdvance(e.name) > w - 12 && size > 7) {
+    // What the initial's thickening and its edge add on each side of it.
+    auto growth = [&](const QFont &f) {
+        // The stem of the outline as drawn: the font metrics' box is hinted to whole pixels.
+        QPainterPath letterI;
+        letterI.addText(QPointF(), f, QStringLiteral("I"));
+        const double stem = letterI.boundingRect().width();
+        return std::max(0.0, InitialStem - stem) / 2 + InitialEdge;
+    };
+    while (QFontMetricsF(font).horizontalAdvance(e.name) + 2 * growth(font) > w - 12 &&
+           size > 7) {
         size -= 0.5;
         font = boldFont(size);
     }
     const QFontMetricsF fm(font);
-    const double total = fm.horizontalAdvance(e.name);
-    const double x = (w - total) / 2.0;
+    const double grow = growth(font), thicken = 2 * (grow - InitialEdge);
+    const double total = fm.horizontalAdvance(e.name) + 2 * grow;
+    const double x = (w - total) / 2.0 + grow;
     // One baseline for every name, high enough that the descenders of g, j, p, q and y
     // clear the inner frame line (its upper edge at h - 4.6) at the largest size.
     const double frameLine = h - 4.6, clearance = 0.8;
     const double descender =
         QFontMetricsF(boldFont(12)).tightBoundingRect(QStringLiteral("gjpqy")).bottom();
     const double baseline = std::min(79.5, frameLine - clearance - descender);
+    const QColor red(0xd3, 0x2f, 0x2f), grey(0x3a, 0x3a, 0x3a);
+    // The edge of a tall initial ("Ñ") would leave a trace of its smoothing above the band.
+    p.save();
+    p.setClipRect(QRectF(0, NameBand, w, h - NameBand), Qt::IntersectClip);
+    QPainterPath letters;
+    letters.addText(QPointF(x, baseline), font, initial);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(grey, thicken + 2 * InitialEdge, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(letters);
+    p.setBrush(red);
+    p.setPen(thicken > 0 ? QPen(red, thicken, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)
+                         : QPen(Qt::NoPen));
+    p.drawPath(letters);
     p.setFont(font);
-    p.setPen(QColor(0xd3, 0x2f, 0x2f));
-    p.drawText(QPointF(x, baseline), initial);
-    p.setPen(QColor(0x3a, 0x3a, 0x3a));
-    p.drawText(QPointF(x + fm.horizontalAdvance(initial), baseline), rest);
+    p.setPen(grey);
+    p.drawText(QPointF(x + fm.horizontalAdvance(initial) + grow, baseline), rest);
+    p.restore();
 }
 
-// Composed in the card's own units at any scale, so every rendition follows one drawing. The
-// board's own cards have the described corners, cut by the same logical pixels at either scale;
-// the larger cards of the smaller boards are cut where their own drawing leaves a pixel less than
-// half covered, so their rounding is as smooth as their size allows.
+// How a card's corners are cut: the described corners, by the same logical pixels at either
+// scale; where the drawing leaves a pixel less than half covered, for the larger cards of the
+// smaller boards at their own size, so their rounding is as smooth as their size allows; or not
+// at all, for a larger rendition that takes its key pixels from the smaller one.
+enum class Corners { Described, Coverage, None };
+
+// Composed in the card's own units at any scale, so every rendition follows one drawing.
 QImage composeCard(const Entry &e, const QString &artDir, bool face, double scale,
-                   bool describedCorners = true, bool withName = true)
+                   Corners corners = Corners::Described, bool withName = true)
 {
     const int w = e.width, h = e.height;
     const int pw = int(std::lround(w * scale)), ph = int(std::lround(h * scale));
@@ -331,9 +365,11 @@ QImage composeCard(const Entry &e, const QString &artDir, bool face, double scal
         drawCardFrame(p, w, h);
     }
     QImage flat = flattenOver(img, e.behind.value_or(qRgb(255, 255, 255)));
+    if (corners == Corners::None)
+        return flat;
     for (int y = 0; y < ph; ++y)
         for (int x = 0; x < pw; ++x) {
-            const bool corner = describedCorners
+            const bool corner = corners == Corners::Described
                                     ? inCardCorner(int(x / scale), int(y / scale), w, h)
                                     : qAlpha(img.pixel(x, y)) < 128;
             if (corner)
@@ -601,8 +637,8 @@ void renderEntry(const Entry &e, const QString &artDir, const QString &outDir, Q
 // its language's: above it every deck draws the same animal the same way, below it the name.
 // The face is embedded in those two parts, the upper one once for every animal however many decks
 // show it, which keeps the larger cards' share of the program small; they are stacked again,
-// pixel for pixel, when the picture is decoded. The render checks that no name reaches above.
-constexpr double NameBand = 66;
+// pixel for pixel, when the picture is decoded. The render checks that no name reaches above;
+// drawName keeps every name below it.
 
 int nameBandRow(const cataloguefile::BoardCards &cards, int width)
 {
@@ -632,9 +668,12 @@ void renderBoardCard(const Entry &e, const cataloguefile::BoardCards &cards, con
     const Entry board = boardEntry(e, cards);
     QDir().mkpath(outDir + QLatin1Char('/') + board.list);
     const bool face = e.kind == QLatin1String("card");
+    // The larger rendition's outline is the smaller one's, two by two: where the larger drawing
+    // covers little of a pixel that the smaller one keeps, that pixel shows the drawing's edge
+    // over the board's wood, never the key.
     auto render = [&](bool withName) {
-        QImage low = composeCard(e, artDir, face, scale, false, withName);
-        QImage high = composeCard(e, artDir, face, scale * HighScale, false, withName);
+        QImage low = composeCard(e, artDir, face, scale, Corners::Coverage, withName);
+        QImage high = composeCard(e, artDir, face, scale * HighScale, Corners::None, withName);
         keepShape(high, low, *e.key, HighScale);
         return std::pair{low, high};
     };
@@ -1202,6 +1241,7 @@ int sheet(const QString &cataloguePath, const QString &decksDir, const QString &
 // The look-alike sheet's faces: the card as on the board and the animal's likeness signature.
 struct Face {
     QString name;
+    QString source;
     QImage card;
     likeness::Signature signature;
 };
@@ -1224,7 +1264,7 @@ std::vector<Face> loadFaces(const std::vector<Entry> &entries, const QString &ar
                     card.setPixel(x, y, *e.behind);
         // The animal alone at the size the card draws it.
         const QImage alone = renderSvg(artDir + QLatin1Char('/') + e.source, QSize(64, 64));
-        faces.push_back({e.name, card, likeness::signatureOf(alone)});
+        faces.push_back({e.name, e.source, card, likeness::signatureOf(alone)});
     }
     return faces;
 }
@@ -1249,44 +1289,69 @@ std::vector<FacePair> byLikeness(const std::vector<Face> &faces)
     return pairs;
 }
 
-// The pairs the sheet shows: those once mixed up or of one kind of animal (where the deck has
-// both), then the most alike.
-std::vector<FacePair> sheetPairs(const std::vector<Face> &faces)
+// A pair of faces and the cue it is judged by.
+struct Judged {
+    FacePair pair;
+    likeness::Cue cue = likeness::Cue::Both;
+};
+
+double alikeBy(const std::vector<Face> &faces, const Judged &j)
 {
-    auto find = [&](const char *name) -> std::optional<std::size_t> {
+    return likeness::alikeBy(j.cue, faces[j.pair.first].signature,
+                             faces[j.pair.second].signature);
+}
+
+// The pinned pairs the deck has both faces of, each by its cue.
+std::vector<Judged> pinnedPairs(const std::vector<Face> &faces)
+{
+    auto find = [&](const char *source) -> std::optional<std::size_t> {
         for (std::size_t i = 0; i < faces.size(); ++i)
-            if (faces[i].name == QLatin1String(name))
+            if (faces[i].source == QLatin1String(source))
                 return i;
         return std::nullopt;
     };
-    std::vector<FacePair> pairs;
-    for (auto [a, b] : {std::pair{"Elephant", "Mouse"}, std::pair{"Deer", "Kangaroo"},
-                        std::pair{"Rabbit", "Kangaroo"}, std::pair{"Vulture", "Owl"},
-                        std::pair{"Hippo", "Jellyfish"}, std::pair{"Fox", "Lizard"},
-                        std::pair{"Iguana", "Lizard"}, std::pair{"Narwhal", "Unicorn"}})
-        if (find(a) && find(b))
-            pairs.emplace_back(*find(a), *find(b));
+    std::vector<Judged> pinned;
+    for (std::size_t k = 0; k < likeness::PinnedCount; ++k) {
+        const likeness::Pinned &p = likeness::PinnedPairs[k];
+        if (find(p.first) && find(p.second))
+            pinned.push_back({{*find(p.first), *find(p.second)}, p.cue});
+    }
+    return pinned;
+}
+
+// The pairs the sheet shows: the pinned ones, then the most alike.
+std::vector<Judged> sheetPairs(const std::vector<Face> &faces)
+{
+    std::vector<Judged> pairs = pinnedPairs(faces);
+    auto shown = [&](FacePair pair) {
+        return std::any_of(pairs.begin(), pairs.end(), [&](const Judged &j) {
+            return j.pair == pair || j.pair == FacePair{pair.second, pair.first};
+        });
+    };
     for (FacePair pair : byLikeness(faces)) {
         if (pairs.size() >= 16)
             break;
-        if (std::find(pairs.begin(), pairs.end(), pair) == pairs.end() &&
-            std::find(pairs.begin(), pairs.end(), FacePair{pair.second, pair.first}) == pairs.end())
-            pairs.push_back(pair);
+        if (!shown(pair))
+            pairs.push_back({pair, likeness::Cue::Both});
     }
     return pairs;
 }
 
-QString pairLabel(const std::vector<Face> &faces, FacePair pair)
+QString pairLabel(const std::vector<Face> &faces, const Judged &j)
 {
-    const auto &a = faces[pair.first], &b = faces[pair.second];
-    return QStringLiteral("%1 and %2 (outline %3 \u00d7 colour %4 = %5)")
+    const auto &a = faces[j.pair.first], &b = faces[j.pair.second];
+    const QString by = j.cue == likeness::Cue::Outline  ? QStringLiteral(", pinned by outline")
+                       : j.cue == likeness::Cue::Colour ? QStringLiteral(", pinned by colour")
+                                                        : QString();
+    return QStringLiteral("%1 and %2 (outline %3 \u00d7 colour %4 = %5%6)")
         .arg(a.name, b.name)
         .arg(likeness::outlineOverlap(a.signature, b.signature), 0, 'f', 2)
         .arg(likeness::colourOverlap(a.signature, b.signature), 0, 'f', 2)
-        .arg(likenessOf(faces, pair), 0, 'f', 2);
+        .arg(likenessOf(faces, j.pair), 0, 'f', 2)
+        .arg(by);
 }
 
-void drawLookalikeSheet(const std::vector<Face> &faces, const std::vector<FacePair> &pairs,
+void drawLookalikeSheet(const std::vector<Face> &faces, const std::vector<Judged> &pairs,
                         const QString &sheetPath)
 {
     const int margin = 12, gap = 6, big = 3, label = 18;
@@ -1305,7 +1370,7 @@ void drawLookalikeSheet(const std::vector<Face> &faces, const std::vector<FacePa
                    "larger (how much their outlines and their colours overlap, and both at once)"));
     p.setFont(boldFont(11));
     for (std::size_t i = 0; i < pairs.size(); ++i) {
-        const auto [a, b] = pairs[i];
+        const auto [a, b] = pairs[i].pair;
         const int x = margin + int(i % columns) * cellWidth;
         const int y = 30 + int(i / columns) * cellHeight;
         p.drawText(x, y + 13, pairLabel(faces, pairs[i]));
@@ -1321,12 +1386,6 @@ void drawLookalikeSheet(const std::vector<Face> &faces, const std::vector<FacePa
         fail(QStringLiteral("cannot write %1").arg(sheetPath));
 }
 
-// Above this two faces share too much of both outline and colour. The English faces as drawn
-// reach 0.47 at most (the rabbit and the zebra, both white, ears up, front on), the other
-// languages' decks 0.49 (the goose and the cow); the tan front-facing kangaroo that the rabbit
-// and the deer were once taken for reached 0.56.
-constexpr double LikenessLimit = 0.50;
-
 // The card faces most likely to be taken for each other, side by side at 1x and 3x, each pair
 // labelled with how alike it is. The sheet is always drawn; a pair above the limit then fails.
 int lookalikes(const QString &cataloguePath, const QString &decksDir, const QString &artDir,
@@ -1336,11 +1395,17 @@ int lookalikes(const QString &cataloguePath, const QString &decksDir, const QStr
         loadFaces(languageEntries(cataloguePath, decksDir, outDir, code), artDir, outDir);
     drawLookalikeSheet(faces, sheetPairs(faces), sheetPath);
     int tooAlike = 0;
+    // The pinned pairs by their own cues, then every pair by both at once.
+    for (const Judged &j : pinnedPairs(faces))
+        if (alikeBy(faces, j) > likeness::Limit) {
+            std::printf("too alike: %s\n", qPrintable(pairLabel(faces, j)));
+            ++tooAlike;
+        }
     for (FacePair pair : byLikeness(faces)) {
-        const bool over = likenessOf(faces, pair) > LikenessLimit;
+        const bool over = likenessOf(faces, pair) > likeness::Limit;
         if (over || tooAlike == 0)
-            std::printf("%s%s\n",
-                        over ? "too alike: " : "most alike: ", qPrintable(pairLabel(faces, pair)));
+            std::printf("%s%s\n", over ? "too alike: " : "most alike: ",
+                        qPrintable(pairLabel(faces, {pair, likeness::Cue::Both})));
         if (!over)
             break;
         ++tooAlike;

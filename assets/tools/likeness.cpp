@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace likeness {
 namespace {
@@ -87,6 +88,35 @@ double outlineOverlap(const Signature &a, const Signature &b)
     }
     return either ? double(both) / either : 0.0;
 }
+
+double alikeBy(Cue cue, const Signature &a, const Signature &b)
+{
+    switch (cue) {
+    case Cue::Outline:
+        return outlineOverlap(a, b);
+    case Cue::Colour:
+        return colourOverlap(a, b);
+    case Cue::Both:
+        break;
+    }
+    return likeness(a, b);
+}
+
+const Pinned PinnedPairs[] = {
+    {"animals/05_elephant.svg", "animals/13_mouse.svg", Cue::Both},
+    {"animals/04_deer.svg", "animals/11_kangaroo.svg", Cue::Both},
+    {"animals/18_rabbit.svg", "animals/11_kangaroo.svg", Cue::Both},
+    {"animals/21_vulture.svg", "animals/15_owl.svg", Cue::Both},
+    {"animals/08_hippo.svg", "animals/10_jellyfish.svg", Cue::Both},
+    {"animals/06_fox.svg", "animals/12_lizard.svg", Cue::Both},
+    {"animals/09_iguana.svg", "animals/12_lizard.svg", Cue::Both},
+    {"animals/14_narwhal.svg", "animals/00_unicorn.svg", Cue::Both},
+    // The same yellow with brown spots, a tall shape and a long one (the French deck).
+    {"animals/giraffe.svg", "animals/jaguar.svg", Cue::Colour},
+    // The same round head over tentacles, teal and pink (the German deck).
+    {"animals/10_jellyfish.svg", "animals/octopus.svg", Cue::Outline},
+};
+const std::size_t PinnedCount = std::size(PinnedPairs);
 
 double colourOverlap(const Signature &a, const Signature &b)
 {

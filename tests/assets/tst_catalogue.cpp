@@ -480,6 +480,24 @@ void TestCatalogue::boardCards()
                 QVERIFY(!picture.opaqueAt(corner, 2));
             }
             QVERIFY(picture.opaqueAt(QPoint(size.width() / 2, size.height() / 2), 1));
+            // Along the outline, in both renditions, the card's edge over the wood: nothing of
+            // the key colour blended in, nor a key-coloured pixel kept.
+            for (const QImage &rendition : {low, high}) {
+                const QImage argb = rendition.convertToFormat(QImage::Format_ARGB32);
+                int tinted = 0;
+                for (int y = 1; y + 1 < argb.height(); ++y)
+                    for (int x = 1; x + 1 < argb.width(); ++x) {
+                        const QRgb px = argb.pixel(x, y);
+                        const bool edge = qAlpha(px) != 0 &&
+                                          (qAlpha(argb.pixel(x - 1, y)) == 0 ||
+                                           qAlpha(argb.pixel(x + 1, y)) == 0 ||
+                                           qAlpha(argb.pixel(x, y - 1)) == 0 ||
+                                           qAlpha(argb.pixel(x, y + 1)) == 0);
+                        tinted += edge && qRed(px) > qGreen(px) + 60 &&
+                                  qBlue(px) > qGreen(px) + 60;
+                    }
+                QCOMPARE(tinted, 0);
+            }
             for (int y = 0; y < size.height(); y += 7)
                 for (int x = 0; x < size.width(); x += 3)
                     QCOMPARE(picture.opaqueAt({x, y}, 1), picture.opaqueAt({x, y}, 2));

@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace {
@@ -30,6 +32,12 @@ bool isGrey(QRgb px)
 bool isRed(QRgb px)
 {
     return qRed(px) > 150 && qGreen(px) < 110 && qBlue(px) < 110;
+}
+
+// A pixel that reads as red, the initial's edge blended into its red included.
+bool readsRed(QRgb px)
+{
+    return qRed(px) > qGreen(px) + 60 && qRed(px) > qBlue(px) + 60;
 }
 
 // The painted name's columns on a face: where its letters are, and where its red ones end.
@@ -80,6 +88,8 @@ private slots:
     void facesAreTheLanguages();
     void skinsDifferInTheirTextsAlone_data();
     void skinsDifferInTheirTextsAlone();
+    void initialsStandOut_data() { addLanguageRows(); }
+    void initialsStandOut();
     void captionsKeepTheirFullSize_data() { addLanguageRows(); }
     void captionsKeepTheirFullSize();
 };
@@ -257,6 +267,63 @@ void TestDecks::skinsDifferInTheirTextsAlone()
     const assets::Catalogue catalogue(language);
     QCOMPARE(catalogue.skin(form).pixmap(scale).toImage().convertToFormat(QImage::Format_RGB32),
              own.convertToFormat(QImage::Format_RGB32));
+}
+
+// The relative luminance of a colour as a child with deuteranopia sees it (the simulation of
+// Vienot, Brettel and Mollon, in linear light).
+double deuteranopeLuminance(QRgb px)
+{
+    auto linear = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const double r = linear(qRed(px)), g = linear(qGreen(px)), b = linear(qBlue(px));
+    const double rg = 0.29275 * r + 0.70725 * g;
+    const double blue = -0.02234 * r + 0.02234 * g + b;
+    return 0.2126 * rg + 0.7152 * rg + 0.0722 * blue;
+}
+
+// Every initial is drawn at least two pixels wide in its strokes (the "I" of a long name too),
+// and keeps the contrast of text against the card (4.5 to 1) for a child with deuteranopia,
+// for whom its red is close to the card's cream in brightness.
+void TestDecks::initialsStandOut()
+{
+    QFETCH(QString, language);
+    const assets::Catalogue catalogue(language);
+    const QString list = language == QLatin1String("en") ? QStringLiteral("kepek")
+                                                         : QStringLiteral("kepek/") + language;
+    for (int i = 0; i < assets::kepek::Count; ++i) {
+        const QString name = catalogue.faceName(i);
+        const QImage face = assets::Catalogue::image(list, i);
+        const NameColumns c = nameColumns(face);
+        std::vector<int> runs;
+        double darkest = 1;
+        for (int y = 67; y < face.height() - 4; ++y) {
+            int run = 0;
+            for (int x = c.left; x <= c.redRight + 1; ++x) {
+                if (x <= c.redRight)
+                    darkest = std::min(darkest, deuteranopeLuminance(face.pixel(x, y)));
+                if (x <= c.redRight && readsRed(face.pixel(x, y))) {
+                    ++run;
+                } else if (run > 0) {
+                    runs.push_back(run);
+                    run = 0;
+                }
+            }
+        }
+        QVERIFY2(!runs.empty(), qPrintable(name));
+        std::sort(runs.begin(), runs.end());
+        QVERIFY2(runs[runs.size() / 2] >= 2,
+                 qPrintable(QStringLiteral("%1: its initial's strokes %2 pixel wide")
+                                .arg(name)
+                                .arg(runs[runs.size() / 2])));
+        const double card = deuteranopeLuminance(face.pixel(37, 67));
+        const double contrast = (card + 0.05) / (darkest + 0.05);
+        QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: its initial %2 to 1 against the "
+                                                            "card, seen with deuteranopia")
+                                                 .arg(name)
+                                                 .arg(contrast)));
+    }
 }
 
 // The side panel's captions fit their room (the counter well under them, 80 pixels) at their

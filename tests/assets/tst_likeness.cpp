@@ -2,8 +2,12 @@
 // that is shared, and both at once.
 #include "likeness.h"
 
+#include <QFileInfo>
 #include <QPainter>
+#include <QSvgRenderer>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,11 +34,25 @@ QImage draw(const Shape &shape)
 
 Q_DECLARE_METATYPE(Shape)
 
+// A card animal as the sheet measures it: alone, on transparency, at the size the card draws it.
+QImage drawAnimal(const QString &file)
+{
+    QSvgRenderer svg(file);
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    svg.render(&p, QRectF(0, 0, 64, 64));
+    return image;
+}
+
 class TestLikeness : public QObject {
     Q_OBJECT
 private slots:
     void measures_data();
     void measures();
+    void pinnedPairs_data();
+    void pinnedPairs();
 };
 
 void TestLikeness::measures_data()
@@ -94,6 +112,62 @@ void TestLikeness::measures()
     QCOMPARE(likeness::outlineOverlap(sb, sa), outline);
     QCOMPARE(likeness::colourOverlap(sb, sa), colour);
     QVERIFY(likeness::likeness(sa, sb) <= std::min(outline, colour) + 1e-9);
+}
+
+Q_DECLARE_METATYPE(likeness::Cue)
+
+void TestLikeness::pinnedPairs_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<likeness::Cue>("cue");
+    QTest::addColumn<bool>("tooAlike");
+    const QString art = QStringLiteral(PAIRLINGS_ART_DIR "/"), before = QStringLiteral(BEFORE_DIR "/");
+    // Taken for each other by their colour, the same yellow with brown spots, and drawn apart
+    // since: a tawny jaguar with black rosettes and a white muzzle.
+    QTest::newRow("giraffe and jaguar, as once drawn")
+        << art + "giraffe.svg" << before + "jaguar_before.svg" << likeness::Cue::Colour << true;
+    QTest::newRow("giraffe and jaguar")
+        << art + "giraffe.svg" << art + "jaguar.svg" << likeness::Cue::Colour << false;
+    // Taken for each other by their outline, a round head over tentacles, and drawn apart since:
+    // a balloon head over arms spread to both sides and rolled up.
+    QTest::newRow("jellyfish and octopus, as once drawn")
+        << art + "10_jellyfish.svg" << before + "octopus_before.svg" << likeness::Cue::Outline
+        << true;
+    QTest::newRow("jellyfish and octopus")
+        << art + "10_jellyfish.svg" << art + "octopus.svg" << likeness::Cue::Outline << false;
+    // Both white, which no child confuses: not pinned, and below the limit by both at once.
+    QTest::newRow("goose and cow") << art + "07_goose.svg" << art + "cow.svg" << likeness::Cue::Both
+                                   << false;
+}
+
+// The pairs a child took for each other score above the limit by the cue they were taken by as
+// they were once drawn, and below it as drawn now; each is pinned with that cue, so the build
+// holds every deck that has both to it.
+void TestLikeness::pinnedPairs()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(likeness::Cue, cue);
+    QFETCH(bool, tooAlike);
+    const likeness::Signature a = likeness::signatureOf(drawAnimal(first));
+    const likeness::Signature b = likeness::signatureOf(drawAnimal(second));
+    const double alike = likeness::alikeBy(cue, a, b);
+    QVERIFY2((alike > likeness::Limit) == tooAlike,
+             qPrintable(QStringLiteral("%1 by its cue, the limit %2").arg(alike).arg(likeness::Limit)));
+    if (cue == likeness::Cue::Both)
+        return;
+    auto picture = [](const QString &file) {
+        return QStringLiteral("animals/") +
+               QFileInfo(file).fileName().remove(QStringLiteral("_before"));
+    };
+    const bool pinned = std::any_of(
+        likeness::PinnedPairs, likeness::PinnedPairs + likeness::PinnedCount,
+        [&](const likeness::Pinned &p) {
+            return p.cue == cue && picture(first) == QLatin1String(p.first) &&
+                   picture(second) == QLatin1String(p.second);
+        });
+    QVERIFY(pinned);
 }
 
 QTEST_MAIN(TestLikeness)

@@ -8,6 +8,9 @@
 
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // The program's window on the screen that is not its main window (760 x 564); empty if none.
@@ -33,6 +36,8 @@ private slots:
     void windowNamesAreTheTitlesAlone();
     void destroyedDialogEndsAsClosed_data();
     void destroyedDialogEndsAsClosed();
+    void notASettingsFile_data();
+    void notASettingsFile();
 };
 
 void TestStartup::init()
@@ -172,6 +177,50 @@ void TestStartup::destroyedDialogEndsAsClosed()
     e2e::click(origin + QPoint(731, 26));
     QVERIFY(program.process().waitForFinished(e2e::Patience));
     QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.process().exitCode(), 0);
+}
+
+void TestStartup::notASettingsFile_data()
+{
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a link to an endless device") << "device link";
+    QTest::newRow("a sparse file of 3 GiB") << "huge";
+}
+
+// Whatever stands at the settings path, the window comes as over an empty home (how soon and how
+// much memory it takes: bench/store-at-start), with the first run's settings, and the thing is
+// left as it was: nothing is written at start.
+void TestStartup::notASettingsFile()
+{
+    QFETCH(QString, kind);
+    e2e::Program program;
+    const QByteArray path = QFile::encodeName(program.settingsFile());
+    QVERIFY(QDir().mkpath(QFileInfo(program.settingsFile()).path()));
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(mkfifo(path.constData(), 0600), 0);
+    } else if (kind == QLatin1String("device link")) {
+        QCOMPARE(symlink("/dev/zero", path.constData()), 0);
+    } else {
+        QFile huge(program.settingsFile());
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.write("[Settings]\nSound=0\n") == 19);
+        QVERIFY(huge.resize(qint64(3) << 30));
+    }
+    struct stat before {};
+    QCOMPARE(lstat(path.constData(), &before), 0);
+
+    QVERIFY(program.start());
+    struct stat after {};
+    QCOMPARE(lstat(path.constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    QCOMPARE(QDir(QFileInfo(program.settingsFile()).path())
+                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("Pairlings.ini")});
+    e2e::click(e2e::origin() + QPoint(731, 26));
+    QVERIFY(program.process().waitForFinished(e2e::Patience));
     QCOMPARE(program.process().exitCode(), 0);
 }
 

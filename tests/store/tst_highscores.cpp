@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 using game::HighScoreKey;
 using game::HighScoreList;
@@ -97,7 +98,8 @@ private slots:
     void twoInstances_data();
     void twoInstances();
     void eachBoardItsOwnKeys();
-    void twoWriterProcessesAtOnce();
+    void writerProcessesAtOnce_data();
+    void writerProcessesAtOnce();
 
 private:
     QString iniFile() const { return m_dir->filePath(QStringLiteral("Pairlings.ini")); }
@@ -396,25 +398,45 @@ void TestHighScores::eachBoardItsOwnKeys()
              QStringLiteral("-"));
 }
 
-void TestHighScores::twoWriterProcessesAtOnce()
+void TestHighScores::writerProcessesAtOnce_data()
 {
-    constexpr int Count = 40;
-    QProcess a;
-    QProcess b;
-    const QString count = QString::number(Count);
-    a.start(QStringLiteral(STORE_WRITER), {iniFile(), QStringLiteral("A"), count});
-    b.start(QStringLiteral(STORE_WRITER), {iniFile(), QStringLiteral("B"), count});
-    for (QProcess *writer : {&a, &b}) {
-        QVERIFY(writer->waitForFinished(30000));
+    QTest::addColumn<int>("writers");
+    QTest::addColumn<int>("saves"); // each
+
+    QTest::newRow("two games, forty saves each") << 2 << 40;
+    QTest::newRow("twelve games, ten saves each") << 12 << 10;
+}
+
+// Games on one account saving at the same moment: each save reads, merges and writes under the
+// lock, so no record of any of them is lost to another's save, and none waits so long that it
+// gives up.
+void TestHighScores::writerProcessesAtOnce()
+{
+    QFETCH(int, writers);
+    QFETCH(int, saves);
+
+    // Writer k saves "Wk n" with 1000 + k + (n - 1) * writers points (two writers: the same
+    // scores): the ten best of all of them are stored, those of one score in any order.
+    const int step = writers == 2 ? 1 : writers;
+    std::vector<std::unique_ptr<QProcess>> processes;
+    QList<TRekord> all;
+    for (int k = 1; k <= writers; ++k) {
+        const int first = 1000 + (writers == 2 ? 1 : k);
+        processes.push_back(std::make_unique<QProcess>());
+        processes.back()->start(QStringLiteral(STORE_WRITER),
+                                {iniFile(), QStringLiteral("W%1").arg(k), QString::number(saves),
+                                 QString::number(step), QString::number(first)});
+        for (int n = 1; n <= saves; ++n)
+            all.append({QStringLiteral("W%1 %2").arg(k).arg(n), first + (n - 1) * step});
+    }
+    for (const auto &writer : processes) {
+        QVERIFY(writer->waitForFinished(60000));
         QVERIFY2(writer->exitStatus() == QProcess::NormalExit && writer->exitCode() == 0,
                  writer->readAllStandardError().constData());
     }
-    // Each inserted "A n" and "B n" with 1000 + n points: the ten best of all eighty are stored,
-    // the two of each score in either order.
-    QStringList expected;
-    for (int n = Count; n > Count - 5; --n)
-        expected << QStringLiteral("A %1:%2").arg(n).arg(1000 + n)
-                 << QStringLiteral("B %1:%2").arg(n).arg(1000 + n);
+    std::sort(all.begin(), all.end(),
+              [](const TRekord &a, const TRekord &b) { return a.Score > b.Score; });
+    QStringList expected = describe(all.mid(0, 10));
     QStringList stored = storedTable(RegIni(iniFile()));
     std::sort(stored.begin(), stored.end());
     std::sort(expected.begin(), expected.end());

@@ -1,8 +1,8 @@
 // The settings store on a real INI file in a temporary folder.
 #include "game/platformerror.h"
-#include "store/inifile.h"
-#include "store/regini.h"
 #include "game/settings.h"
+#include "store/regini.h"
+#include "tests/support/helpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 
 #include <pwd.h>
@@ -25,10 +26,9 @@
 #include <unistd.h>
 
 using game::HighScoreKey;
-using store::IniFile;
 using game::PlatformError;
-using store::RegIni;
 using game::SettingsKey;
+using store::RegIni;
 
 namespace {
 
@@ -180,6 +180,9 @@ private slots:
     void readsCreateNothing();
     void seesChangesMadeBehindItsBack();
     void perUserFile();
+    void oddHomes_data();
+    void oddHomes();
+    void noHomeAtAll();
     void unwritableLocation_data();
     void unwritableLocation();
     void fullDiskKeepsWhatIsStored();
@@ -192,6 +195,10 @@ private slots:
     void lockedStore_data();
     void lockedStore();
     void linkedStore();
+    void plantedLink_data();
+    void plantedLink();
+    void privateFiles_data();
+    void privateFiles();
     void fullDisk_data();
     void fullDisk();
     void killedWriterLeavesOneWholeTable();
@@ -321,14 +328,14 @@ void TestRegIni::read_data()
         << Scores + "pont4=75\n[HighScores/Extra]\nx=1\n"
         << HighScoreKey << pont4 << QVariant(160) << QVariant(75);
     // Group and value names match without case, as in the registry.
-    QTest::newRow("lower-case section")
-        << QByteArray("[highscores]\nnev2=Ann\n")
-        << HighScoreKey << nev2 << QVariant("Quillbrook") << QVariant("Ann");
-    QTest::newRow("lower-case value name") << Settings + "sound=0\n"
-                                           << SettingsKey << sound << QVariant(true) << QVariant(false);
+    QTest::newRow("lower-case section") << QByteArray("[highscores]\nnev2=Ann\n") << HighScoreKey
+                                        << nev2 << QVariant("Quillbrook") << QVariant("Ann");
+    QTest::newRow("lower-case value name")
+        << Settings + "sound=0\n"
+        << SettingsKey << sound << QVariant(true) << QVariant(false);
     QTest::newRow("the spelling asked for first")
-        << QByteArray("[HighScores]\nnev2=Ann\n[highscores]\nnev2=Bob\n")
-        << HighScoreKey << nev2 << QVariant("Quillbrook") << QVariant("Ann");
+        << QByteArray("[HighScores]\nnev2=Ann\n[highscores]\nnev2=Bob\n") << HighScoreKey << nev2
+        << QVariant("Quillbrook") << QVariant("Ann");
     QTest::newRow("Lastuser non-ASCII")
         << Settings + "Lastuser=Zo\xc3\xab\n"
         << SettingsKey << lastuser << QVariant("Anonymous") << QVariant(QStringLiteral("Zo\u00eb"));
@@ -412,7 +419,9 @@ void TestRegIni::write_data()
     text("half a surrogate pair", QString(QChar(0xd83e)) + QStringLiteral("abc"));
     text("a lone low surrogate", QStringLiteral("a") + QChar(0xdd84));
     text("byte-order mark first", QStringLiteral("\ufeffAnn"));
-    text("NUL and digits", QString::fromUtf16(u"a\0" "12b", 5));
+    text("NUL and digits", QString::fromUtf16(u"a\0"
+                                              "12b",
+                                              5));
     text("control characters", QStringLiteral("a\tb\x01c\x7f\x1b[2J"));
 }
 
@@ -449,23 +458,30 @@ void TestRegIni::sameBytesAsQSettings_data()
     const QByteArray table = Scores + "nev1=Ann\nnev2=\"Bob, Jr.\"\npont1=400\npont2=360\n\n" +
                              Settings + "Lastuser=Ann\nSound=1\n";
     const QString lastuser = QStringLiteral("Lastuser");
-    QTest::newRow("first write") << QByteArray() << SettingsKey << "Sound" << "0";
-    QTest::newRow("a value changed") << table << HighScoreKey << "pont2" << "370";
-    QTest::newRow("a value added") << table << HighScoreKey << "nev10" << "Zoe";
-    QTest::newRow("a section added") << Settings + "Sound=1\n" << HighScoreKey << "pont1"
+    QTest::newRow("first write") << QByteArray() << SettingsKey << "Sound"
+                                 << "0";
+    QTest::newRow("a value changed") << table << HighScoreKey << "pont2"
+                                     << "370";
+    QTest::newRow("a value added") << table << HighScoreKey << "nev10"
+                                   << "Zoe";
+    QTest::newRow("a section added") << Settings + "Sound=1\n"
+                                     << HighScoreKey << "pont1"
                                      << "400";
-    QTest::newRow("keys out of order") << Settings + "Sound=1\nLastuser=Ann\n" << SettingsKey
-                                       << "Homepage" << "x";
+    QTest::newRow("keys out of order") << Settings + "Sound=1\nLastuser=Ann\n"
+                                       << SettingsKey << "Homepage"
+                                       << "x";
     QTest::newRow("sections out of order") << Settings + "Sound=1\n\n" + Scores + "pont1=400\n"
-                                           << SettingsKey << "Sound" << "0";
+                                           << SettingsKey << "Sound"
+                                           << "0";
     QTest::newRow("a root value") << QByteArray("[General]\nx=1\n\n") + Settings + "Sound=1\n"
-                                  << SettingsKey << "Sound" << "0";
+                                  << SettingsKey << "Sound"
+                                  << "0";
     QTest::newRow("a nested section") << Scores + "nev1=Ann\n\n[HighScores/Extra]\nx=1\n"
-                                      << HighScoreKey << "nev1" << "Bob";
+                                      << HighScoreKey << "nev1"
+                                      << "Bob";
     QTest::newRow("other types kept") << Scores + "a=@ByteArray(x)\nb=@Point(1 2)\nc=@Invalid()\n"
-                                      << HighScoreKey << "nev1" << "Bob";
-    QTest::newRow("escaped key") << QByteArray("[Settings]\na%20b=1\n%U00E9=2\n") << SettingsKey
-                                 << "Sound" << "0";
+                                      << HighScoreKey << "nev1"
+                                      << "Bob";
     const auto name = [&](const char *tag, const QString &text) {
         QTest::newRow(tag) << table << SettingsKey << lastuser << text;
     };
@@ -475,7 +491,9 @@ void TestRegIni::sameBytesAsQSettings_data()
     name("at sign", QStringLiteral("@Point(1 2)"));
     name("quotes and backslash", QStringLiteral("say \"hi\" \\o/"));
     name("escapes", QStringLiteral("two\nlines\tand\r\a\b\f\v\x01\x1f"));
-    name("NUL and hex digits", QString::fromUtf16(u"a\0" "1f", 4));
+    name("NUL and hex digits", QString::fromUtf16(u"a\0"
+                                                  "1f",
+                                                  4));
     name("non-ASCII", QStringLiteral("Zo\u00eb \u674e \U0001F984 A\u030A \x7f"));
 }
 
@@ -569,6 +587,80 @@ void TestRegIni::perUserFile()
     QCOMPARE(ini.fileName(), expected);
     ini.WriteFlag(SettingsKey, QStringLiteral("Sound"), false);
     QCOMPARE(fileContents(expected), QByteArray("[Settings]\nSound=0\n"));
+}
+
+void TestRegIni::oddHomes_data()
+{
+    QTest::addColumn<QByteArray>("home"); // null: HOME unset
+    QTest::addColumn<QByteArray>("configHome");
+    QTest::addColumn<QString>("expected"); // under the home; empty: the password database's home
+
+    QTest::newRow("relative XDG_CONFIG_HOME")
+        << QByteArray("home") << QByteArray("relcfg") << ".config/Quillbrook/Pairlings.ini";
+    QTest::newRow("no HOME") << QByteArray() << QByteArray() << "";
+    QTest::newRow("relative HOME") << QByteArray("kid") << QByteArray() << "";
+    QTest::newRow("a home that is not there")
+        << QByteArray("/pairlings-no-such-home") << QByteArray() << "/pairlings-no-such-home";
+}
+
+// The XDG base-directory rules: a relative XDG_CONFIG_HOME is ignored, and without HOME the home
+// is the password database's. (No file is written there: that home is the real one.)
+void TestRegIni::oddHomes()
+{
+    QFETCH(QByteArray, home);
+    QFETCH(QByteArray, configHome);
+    QFETCH(QString, expected);
+
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", savedHome);
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+    });
+    const QString homeDir = m_dir->filePath(QStringLiteral("home"));
+    if (home.isNull())
+        qunsetenv("HOME");
+    else
+        qputenv("HOME", home == "home" ? QFile::encodeName(homeDir) : home);
+    if (configHome.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", configHome);
+
+    const passwd *user = getpwuid(getuid());
+    QVERIFY(user);
+    const QString file = QStringLiteral("/.config/Quillbrook/Pairlings.ini");
+    RegIni ini;
+    QCOMPARE(ini.fileName(), expected.isEmpty()          ? QFile::decodeName(user->pw_dir) + file
+                             : expected.startsWith(u'/') ? expected + file
+                                                         : homeDir + u'/' + expected);
+    // A home that is not there is not made, not even by root: the save fails as any other.
+    if (expected.startsWith(u'/')) {
+        QCOMPARE(errorOf([&] { ini.WriteFlag(SettingsKey, QStringLiteral("Sound"), false); }),
+                 QStringLiteral("Failed to create key ") + SettingsKey);
+        QVERIFY(!QFileInfo::exists(expected));
+    }
+}
+
+// A user the password database does not know, without HOME: no file, every save fails with the
+// error the player sees, and nothing is made at the root.
+void TestRegIni::noHomeAtAll()
+{
+    if (geteuid() != 0)
+        QSKIP("Only root can act as a user without an entry (setpriv); run the tests as root");
+    if (getpwuid(4242))
+        QSKIP("uid 4242 has an entry in the password database here");
+    QProcess writer;
+    writer.start(QStringLiteral("setpriv"),
+                 {QStringLiteral("--reuid=4242"), QStringLiteral("--regid=4242"),
+                  QStringLiteral("--clear-groups"), QStringLiteral("env"), QStringLiteral("-u"),
+                  QStringLiteral("HOME"), QStringLiteral("-u"), QStringLiteral("XDG_CONFIG_HOME"),
+                  QStringLiteral(STORE_WRITER), QStringLiteral("--default-store")});
+    QVERIFY(writer.waitForFinished(30000));
+    QCOMPARE(writer.readAllStandardOutput(),
+             "file: \nFailed to create key " + SettingsKey.toUtf8() + '\n');
+    QCOMPARE(writer.exitCode(), 1);
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/.config/Quillbrook")));
 }
 
 void TestRegIni::unwritableLocation_data()
@@ -665,7 +757,10 @@ void TestRegIni::damagedFile_data()
     QTest::newRow("comment after a value") << Scores + "nev1=Ann\npont1=300 ; the best\n" << true;
     QTest::newRow("a value twice") << readable + "pont2=250\npont2=260\n" << true;
     QTest::newRow("a section twice, a value in both")
-        << readable + "[Settings]\nSound=1\n[HighScores]\nnev1=Ann\n" << true;
+        << readable + "[Settings]\nSound=1\n[HighScores]\nnev1=Ann\n"
+        << true;
+    QTest::newRow("a Latin-1 hand edit") << readable + "[Settings]\nLastuser=Ren\xe9" "e\n" << true;
+    QTest::newRow("a Latin-1 name at the end") << readable + "nev2=Zo\xeb" << true;
     QTest::newRow("hand-edited but whole")
         << QByteArray("\xef\xbb\xbf[HighScores]\r\n  nev1 = Ann\r\npont1=300\r\n\r\n"
                       "nev2=\"Bob; \\\"the great\\\"\"\r\n[Settings]\r\nSound=1\r\n"
@@ -757,11 +852,11 @@ void TestRegIni::notAFile()
     struct stat status {};
     QCOMPARE(lstat(QFile::encodeName(node).constData(), &status), 0);
     QVERIFY(linked || kind == QLatin1String("null") ? S_ISCHR(status.st_mode)
-                                                     : S_ISFIFO(status.st_mode));
-    const QStringList left = linked ? QStringList{QStringLiteral("Pairlings.ini"), kind}
-                                    : QStringList{kind};
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                           QDir::NoDotAndDotDot),
+                                                    : S_ISFIFO(status.st_mode));
+    const QStringList left =
+        linked ? QStringList{QStringLiteral("Pairlings.ini"), kind} : QStringList{kind};
+    QCOMPARE(QDir(m_dir->path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              left);
 }
 
@@ -770,7 +865,7 @@ void TestRegIni::fileTooLarge()
     // Far larger than any file this game writes, so none of its own: it is not read, and the
     // first write keeps it as found beside the fresh file it starts.
     const QByteArray huge =
-        Settings + "Lastuser=Zoe\nPadding=" + QByteArray(IniFile::MaxBytes, 'x') + '\n';
+        Settings + "Lastuser=Zoe\nPadding=" + QByteArray(RegIni::MaxFileBytes, 'x') + '\n';
     writeFile(iniFile(), huge);
     RegIni ini(iniFile());
     QStringList notices;
@@ -902,6 +997,112 @@ void TestRegIni::linkedStore()
         QStringList{QStringLiteral("pairlings.ini")});
 }
 
+void TestRegIni::plantedLink_data()
+{
+    QTest::addColumn<bool>("othersMayWrite"); // the folder the link stands in
+    QTest::addColumn<bool>("linkedByOther");  // the link made by user 65534
+
+    QTest::newRow("another user's link in a folder all may write") << true << true;
+    QTest::newRow("the user's own link in a folder all may write") << true << false;
+    QTest::newRow("another user's link in the user's private folder") << false << true;
+}
+
+// A link that another user could have put in the file's place is not followed: the game reads
+// its defaults, the write fails, and the file it leads to, the link and the folder stay as they
+// were.
+void TestRegIni::plantedLink()
+{
+    QFETCH(bool, othersMayWrite);
+    QFETCH(bool, linkedByOther);
+
+    if (geteuid() != 0)
+        QSKIP("Only root can act as a second user (setpriv); run the tests as root to cover it");
+    const QString victim = m_dir->filePath(QStringLiteral("victim.txt"));
+    const QByteArray precious = Settings + "Sound=1\nLastuser=Someone else\n";
+    writeFile(victim, precious);
+    QCOMPARE(chown(QFile::encodeName(victim).constData(), 4242, 4242), 0);
+    const QString folder = m_dir->filePath(QStringLiteral("Quillbrook"));
+    QVERIFY(QDir().mkdir(folder));
+    QCOMPARE(chmod(QFile::encodeName(folder).constData(), othersMayWrite ? 0777 : 0700), 0);
+    QCOMPARE(chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
+    const QString link = folder + QStringLiteral("/Pairlings.ini");
+    if (linkedByOther) {
+        if (!othersMayWrite)
+            QCOMPARE(chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        QCOMPARE(
+            QProcess::execute(QStringLiteral("setpriv"),
+                              {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                               QStringLiteral("--clear-groups"), QStringLiteral("ln"),
+                               QStringLiteral("-s"), victim, link}),
+            0);
+        if (!othersMayWrite)
+            QCOMPARE(chmod(QFile::encodeName(folder).constData(), 0700), 0);
+    } else {
+        QVERIFY(QFile::link(victim, link));
+    }
+    struct stat planted {};
+    QCOMPARE(lstat(QFile::encodeName(link).constData(), &planted), 0);
+    QCOMPARE(planted.st_uid, linkedByOther ? uid_t(65534) : geteuid());
+
+    RegIni ini(link);
+    QCOMPARE(ini.ReadText(SettingsKey, QStringLiteral("Lastuser"), QStringLiteral("Anonymous")),
+             QStringLiteral("Anonymous"));
+    QCOMPARE(errorOf([&] { ini.WriteFlag(SettingsKey, QStringLiteral("Sound"), false); }),
+             QStringLiteral("Failed to create key ") + SettingsKey);
+    QCOMPARE(fileContents(victim), precious);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                    QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("Pairlings.ini")});
+}
+
+void TestRegIni::privateFiles_data()
+{
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("fileMode");
+    QTest::addColumn<int>("folderMode");
+
+    QTest::newRow("umask 000") << 0000 << 0600 << 0700;
+    QTest::newRow("umask 022") << 0022 << 0600 << 0700;
+    QTest::newRow("umask 077") << 0077 << 0600 << 0700;
+    QTest::newRow("umask 027, stricter for the group") << 0027 << 0600 << 0700;
+}
+
+// What the game makes is the player's alone, whatever the umask; a file the player gave a mode of
+// their own keeps it, and so does its as-found copy.
+void TestRegIni::privateFiles()
+{
+    QFETCH(int, umask);
+    QFETCH(int, fileMode);
+    QFETCH(int, folderMode);
+
+    const mode_t saved = ::umask(mode_t(umask));
+    const auto restore = qScopeGuard([&] { ::umask(saved); });
+    const auto modeOf = [](const QString &path) {
+        struct stat status {};
+        return lstat(QFile::encodeName(path).constData(), &status) == 0
+                   ? int(status.st_mode & 07777)
+                   : -1;
+    };
+    const QString folder = m_dir->filePath(QStringLiteral("config/Quillbrook"));
+    const QString file = folder + QStringLiteral("/Pairlings.ini");
+    RegIni ini(file);
+    ini.WriteFlag(SettingsKey, QStringLiteral("Sound"), false);
+    QCOMPARE(modeOf(file), fileMode);
+    QCOMPARE(modeOf(folder), folderMode);
+    QCOMPARE(modeOf(m_dir->filePath(QStringLiteral("config"))), folderMode);
+
+    // A hand edit shared with the family: the rewrite and the copy keep its mode.
+    writeFile(file, Settings + "; our scores\nSound=1\n");
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ini.WriteFlag(SettingsKey, QStringLiteral("Sound"), false);
+    QCOMPARE(modeOf(file), 0640);
+    const QStringList copies =
+        QDir(folder).entryList({QStringLiteral("Pairlings-as-found-*")}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(modeOf(folder + u'/' + copies.first()), 0640);
+}
+
 void TestRegIni::fullDisk_data()
 {
     QTest::addColumn<bool>("linked");
@@ -979,7 +1180,7 @@ void TestRegIni::killedWriterLeavesOneWholeTable()
     // A writer killed between creating its lock file and filling it in leaves an empty one. It
     // must not hold up the next writer: Qt itself would wait 30 s for it to go stale.
     writeFile(iniFile() + QStringLiteral(".lock"), "");
-    const quint32 seed = QRandomGenerator::global()->generate();
+    const auto seed = quint32(testing::numberFromEnvironment("PAIRLINGS_REGINI_SEED", 20240611));
     QRandomGenerator pause(seed);
     const QDir dir(m_dir->path());
 

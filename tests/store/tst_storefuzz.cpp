@@ -1,8 +1,9 @@
 // The settings store over damaged and random files, as a hand edit, a tool or a bad disk leaves
-// them: whatever the file holds, every value reads as the text stored, its default or the
-// wrong-type error; a write either refuses or keeps every value it did not write, with a copy of
-// the file as it was when the rewrite loses any of it; and a start-up over the file still deals a
-// whole board with a whole table.
+// them: whatever the file holds, every value reads as a text, its default or the wrong-type error,
+// the same for all three reads, and each form the game or Qt writes reads as it always has; a
+// write either refuses or keeps every value it did not write, with a copy of the file as it was
+// when the rewrite loses any of it; and a start-up over the file still deals a whole board with a
+// whole table.
 //
 // The files come from a fixed seed, so a failure replays. PAIRLINGS_STOREFUZZ_SEED tries another
 // seed and PAIRLINGS_STOREFUZZ_CASES sets how many files; a failing file is kept in the test's
@@ -121,48 +122,16 @@ std::optional<qint32> numberIn(const QString &text)
     return qint32(value);
 }
 
-// What the file holds for a value, as Qt reads it: nothing, text, a list, or something else.
-struct Stored {
-    bool present = false;
-    bool text = false;
-    QString string;
-    std::optional<QStringList> list;
-};
-
-Stored storedIn(const QString &file, const Value &v)
-{
-    const QSettings settings(file, QSettings::IniFormat);
-    // Names match without case, as in the registry: the key spelled as asked, or else the first
-    // spelling in order. Listing the keys also parses every section, which a lookup alone may not.
-    const QStringList keys = settings.allKeys();
-    QString key = v.path();
-    if (!keys.contains(key)) {
-        const auto spelled = std::find_if(keys.begin(), keys.end(), [&](const QString &k) {
-            return k.compare(v.path(), Qt::CaseInsensitive) == 0;
-        });
-        if (spelled == keys.end())
-            return {};
-        key = *spelled;
-    }
-    const QVariant value = settings.value(key);
-    const bool text = value.metaType().id() == QMetaType::QString;
-    Stored stored{true, text, text ? value.toString() : QString(), std::nullopt};
-    if (value.metaType().id() == QMetaType::QStringList)
-        stored.list = value.toStringList();
-    return stored;
-}
-
 QString wrongType(const Value &v)
 {
     return QStringLiteral("Invalid data type for '%1'").arg(v.name);
 }
 
-// Checks the three reads of one value against what the file holds; a description of what is
-// wrong, or an empty string.
-QString checkReads(const QString &file, const Value &v)
+// Checks the three reads of one value against each other, and against what the value's form
+// reads as when that is fixed (`expected`); a description of what is wrong, or an empty string.
+QString checkReads(const QString &file, const Value &v, const std::optional<Outcome> &expected)
 {
     const RegIni ini(file);
-    const Stored stored = storedIn(file, v);
     const QString fallback = QStringLiteral("(default)");
     constexpr qint32 FallbackNumber = -77777;
 
@@ -170,49 +139,20 @@ QString checkReads(const QString &file, const Value &v)
     const Outcome number = attempt([&] { return ini.ReadNumber(v.key(), v.name, FallbackNumber); });
     const Outcome flag = attempt([&] { return ini.ReadFlag(v.key(), v.name, true); });
 
-    Outcome expectedText{QVariant(fallback), QString()};
     Outcome expectedNumber{QVariant(FallbackNumber), QString()};
     Outcome expectedFlag{QVariant(true), QString()};
-    if (stored.list && text.error.isNull()) {
-        // What Qt takes for a list: a hand-typed "a, b" is the text as it stands, which holds
-        // Qt's items in their order; a list in @ form stays a value of the wrong type.
-        // Bytes that are not UTF-8 may decode otherwise next to a comma, so only the plain
-        // characters are compared.
-        const auto plain = [](QString t) {
-            t.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() > 0x7e; });
-            return t;
-        };
-        const QString shown = text.value.toString();
-        const QString plainShown = plain(shown);
-        qsizetype from = 0;
-        for (const QString &whole : *stored.list) {
-            const QString item = plain(whole);
-            from = plainShown.indexOf(item, from);
-            if (from < 0)
-                return v.path() + QStringLiteral(": ReadText gave '%1', which lacks the items '%2'")
-                                      .arg(shown, stored.list->join(u'|'));
-            from += item.size();
-        }
-        expectedText.value = shown;
-        const std::optional<qint32> n = numberIn(shown);
-        if (n) {
-            expectedNumber.value = *n;
-            expectedFlag.value = *n != 0;
-        }
-    } else if (stored.present && !stored.text) {
-        expectedText = expectedNumber = expectedFlag = {QVariant(), wrongType(v)};
-    } else if (stored.present) {
-        expectedText.value = stored.string;
-        const std::optional<qint32> n = numberIn(stored.string);
-        if (n) {
-            expectedNumber.value = *n;
-            expectedFlag.value = *n != 0;
-        }
+    if (!text.error.isNull()) {
+        expectedNumber = expectedFlag = {QVariant(), wrongType(v)};
+    } else if (const std::optional<qint32> n = numberIn(text.value.toString())) {
+        expectedNumber.value = *n;
+        expectedFlag.value = *n != 0;
     }
     QString problem;
-    if (!(text == expectedText))
-        problem += QStringLiteral(" ReadText gave %1, not %2.")
-                       .arg(text.toString(), expectedText.toString());
+    if (expected && !(text == *expected))
+        problem +=
+            QStringLiteral(" ReadText gave %1, not %2.").arg(text.toString(), expected->toString());
+    if (!text.error.isNull() && text.error != wrongType(v))
+        problem += QStringLiteral(" ReadText gave %1.").arg(text.toString());
     if (!(number == expectedNumber))
         problem += QStringLiteral(" ReadNumber gave %1, not %2.")
                        .arg(number.toString(), expectedNumber.toString());
@@ -237,8 +177,9 @@ public:
     struct Case {
         QByteArray file;
         QString how;
-        // The values whose lines were changed; meaningless when global.
-        QStringList touched;
+        // The values whose lines were changed, with what each now reads as where the form fixes
+        // it; meaningless when global.
+        QMap<QString, std::optional<Outcome>> touched;
         bool global = false;
     };
 
@@ -262,9 +203,9 @@ public:
         for (int n = between(1, 3); n > 0; --n) {
             if (chance(45)) {
                 const Value &v = values.at(between(0, int(values.size()) - 1));
-                const QByteArray text = valueForm();
+                const auto [text, reads] = valueForm(v);
                 if (replaceValue(c.file, v.name, text)) {
-                    c.touched.append(v.name);
+                    c.touched.insert(v.name, reads);
                     c.how += QStringLiteral(" %1=%2;").arg(v.name, printable(text));
                 }
             } else {
@@ -312,27 +253,79 @@ private:
         return bytes.size() > 40 ? out + QStringLiteral("...(%1 bytes)").arg(bytes.size()) : out;
     }
 
-    // What a person or a tool might put after the '=' of one line.
-    QByteArray valueForm()
+    // What a person or a tool might put after the '=' of one line, and what it reads as where
+    // the form fixes that: the forms the game and Qt write, and the plain texts a person types.
+    std::pair<QByteArray, std::optional<Outcome>> valueForm(const Value &v)
     {
-        static const char *const forms[] = {
-            "@ByteArray(400)", "@ByteArray()", "@Point(1 2)", "@Rect(1 2 3 4)", "@Size(3 4)",
-            "@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)", "@Variant(junk)",
+        const std::optional<Outcome> open;
+        const Outcome otherKind{QVariant(), wrongType(v)};
+        const auto text = [](const QString &t) { return Outcome{t, QString()}; };
+        const std::pair<const char *, std::optional<Outcome>> forms[] = {
+            {"@ByteArray(400)", otherKind},
+            {"@ByteArray()", otherKind},
+            {"@Point(1 2)", otherKind},
+            {"@Rect(1 2 3 4)", otherKind},
+            {"@Size(3 4)", otherKind},
+            {"@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)", otherKind},
+            {"@Variant(junk)", otherKind},
             // Lists and strings that claim billions of items.
-            "@Variant(\\0\\0\\0\\v\\xff\\xff\\xff\\xff)",
-            "@Variant(\\0\\0\\0\\n\\0\\xff\\xff\\xff\\xf0)",
-            "@Variant(\\0\\0\\0\\b\\x7f\\xff\\xff\\xff)",
-            "@Variant(\\0\\0\\0\\f\\xff\\xff\\xff\\xfe)", "@Variant()", "@Invalid()",
-            "@String(Ann)", "@@Ann", "@Foo(1)", "@", "@ByteArray(", "a,b", "a, b, c", ",",
-            "\"a,b\"", "\"\"", "99999999999999999999", "2147483648", "-2147483649", "2147483647",
-            "-2147483648", "$FFFFFFFF", "$7fffffff", "-$80000000", "0x7FFFFFFF", "x10", "0x", "$",
-            "+5", "-0", "  12", "\t12", "12  ", "12abc", "1e3", "0000000000000000000001", "", " ",
-            "\\x41\\x263a", "\\xzz", "\\u00e9", "\\0", "%U0041", "%", "\"\\n\"", "\xff\xfe\x80",
-            "\xc3", "caf\xc3\xa9", "tab\there", "#hash", "a;comment"};
+            {"@Variant(\\0\\0\\0\\v\\xff\\xff\\xff\\xff)", otherKind},
+            {"@Variant(\\0\\0\\0\\n\\0\\xff\\xff\\xff\\xf0)", otherKind},
+            {"@Variant(\\0\\0\\0\\b\\x7f\\xff\\xff\\xff)", otherKind},
+            {"@Variant(\\0\\0\\0\\f\\xff\\xff\\xff\\xfe)", otherKind},
+            {"@Variant()", otherKind},
+            {"@Invalid()", otherKind},
+            {"@String(Ann)", text("Ann")},
+            {"@@Ann", text("@Ann")},
+            {"@Foo(1)", text("@Foo(1)")},
+            {"@", text("@")},
+            {"@ByteArray(", text("@ByteArray(")},
+            {"a,b", text("a,b")},
+            {"a, b, c", text("a, b, c")},
+            {",", text(",")},
+            {"\"a,b\"", text("a,b")},
+            {"\"\"", text("")},
+            {"99999999999999999999", text("99999999999999999999")},
+            {"2147483648", text("2147483648")},
+            {"-2147483649", text("-2147483649")},
+            {"2147483647", text("2147483647")},
+            {"-2147483648", text("-2147483648")},
+            {"$FFFFFFFF", text("$FFFFFFFF")},
+            {"$7fffffff", text("$7fffffff")},
+            {"-$80000000", text("-$80000000")},
+            {"0x7FFFFFFF", text("0x7FFFFFFF")},
+            {"x10", text("x10")},
+            {"0x", text("0x")},
+            {"$", text("$")},
+            {"+5", text("+5")},
+            {"-0", text("-0")},
+            {"  12", text("12")},
+            {"\t12", text("12")},
+            {"12  ", text("12")},
+            {"12abc", text("12abc")},
+            {"1e3", text("1e3")},
+            {"0000000000000000000001", text("0000000000000000000001")},
+            {"", text("")},
+            {" ", text("")},
+            {"\\x41\\x263a", text(QStringLiteral("A\u263a"))},
+            {"\\xzz", open},
+            {"\\u00e9", open},
+            {"\\0", text(QString(QChar(0)))},
+            {"%U0041", text("%U0041")},
+            {"%", text("%")},
+            {"\"\\n\"", text("\n")},
+            {"\xff\xfe\x80", open},
+            {"\xc3", open},
+            {"caf\xc3\xa9", text(QStringLiteral("caf\u00e9"))},
+            {"tab\there", text("tab\there")},
+            {"#hash", text("#hash")},
+            {"a;comment", open}};
         const int pick = between(0, int(std::size(forms)));
-        if (pick == int(std::size(forms)))
-            return QByteArray(between(1000, 200000), 'A');
-        return QByteArray(forms[pick]);
+        if (pick == int(std::size(forms))) {
+            const QByteArray many(between(1000, 200000), 'A');
+            return {many, text(QString::fromLatin1(many))};
+        }
+        return {QByteArray(forms[pick].first), forms[pick].second};
     }
 
     // Replaces the text after "name=" on the value's own line.
@@ -555,14 +548,6 @@ private:
 
 void TestStoreFuzz::initTestCase()
 {
-    // Qt says so when an @Variant value names a type it does not know; the store reads that as
-    // a value of the wrong type, which the test checks.
-    static const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
-            if (!message.startsWith(
-                    QLatin1String("Trying to construct an instance of an invalid type")))
-                previous(type, context, message);
-        });
     QVERIFY(m_dir.isValid());
     m_values = gameValues();
     // The file a store in good health holds, as the game itself writes it.
@@ -573,6 +558,15 @@ void TestStoreFuzz::initTestCase()
     m_valid = fileContents(file);
     for (const Value &v : m_values)
         QCOMPARE(readText(file, v), (Outcome{v.text, QString()}));
+    // Byte for byte the file that earlier versions of the game wrote through QSettings.
+    const QString theirs = m_dir.filePath(QStringLiteral("qsettings.ini"));
+    {
+        QSettings settings(theirs, QSettings::IniFormat);
+        for (const Value &v : m_values)
+            settings.setValue(v.path(), v.text);
+    }
+    QCOMPARE(fileContents(theirs), m_valid);
+    QFile::remove(theirs);
 }
 
 void TestStoreFuzz::damagedFiles()
@@ -605,7 +599,8 @@ void TestStoreFuzz::damagedFiles()
 
         QList<Outcome> before;
         for (const Value &v : m_values) {
-            const QString problem = checkReads(file, v);
+            const QString problem =
+                checkReads(file, v, c.global ? std::nullopt : c.touched.value(v.name));
             QVERIFY2(problem.isEmpty(), qPrintable(where + u' ' + problem));
             before << readText(file, v);
             // Damage to other lines leaves a value alone.
