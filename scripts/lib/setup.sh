@@ -19,7 +19,7 @@ PAIRLINGS_TEST_PACKAGES=(
     xvfb xauth x11-utils imagemagick xdotool
     weston qt6-wayland
     pulseaudio pulseaudio-utils sox
-    pocketsphinx pocketsphinx-en-us python3-pocketsphinx
+    pocketsphinx pocketsphinx-en-us
     pipewire pipewire-bin pipewire-pulse wireplumber dbus
     at-spi2-core python3-pyatspi python3-gi python3-pil
     orca speech-dispatcher speech-dispatcher-espeak-ng python3-speechd

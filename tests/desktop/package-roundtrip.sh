@@ -65,9 +65,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "section $(field Section)"
 depends=$(field Depends)
 names=$(tr ',' '\n' <<<"$depends" | awk '{print $1}')
-for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation \
+# Debian 13 renamed Qt's core library for its 64-bit time (libqt6core6t64).
+for dep in libc6 'libstdc\+\+6' 'libqt6core6(t64)?' libqt6gui6 libqt6widgets6 fonts-liberation \
            fonts-dejavu-core; do
-    grep -qxF "$dep" <<<"$names" || fail "Depends lacks $dep: $depends"
+    grep -qxE "$dep" <<<"$names" || fail "Depends lacks $dep: $depends"
 done
 grep -qw qt6-wayland <<<"$(field Recommends)" || fail "Recommends lacks qt6-wayland"
 contents=$(dpkg-deb -c "$deb")

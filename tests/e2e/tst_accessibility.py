@@ -34,6 +34,13 @@ class Failure(Exception):
     pass
 
 
+def role_of(accessible):
+    """The role's name as Debian 12's AT-SPI (2.46) says it; 2.56 (Debian 13) says "button" for a
+    push button, and no other name changed."""
+    name = accessible.getRoleName()
+    return "push button" if name == "button" else name
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
@@ -115,7 +122,7 @@ class Listener:
 
     def on_event(self, e):
         try:
-            role, name = e.source.getRoleName(), e.source.name
+            role, name = role_of(e.source), e.source.name
         except Exception:  # the source went away meanwhile
             role, name = "", ""
         data = e.any_data if isinstance(e.any_data, str) else None
@@ -244,7 +251,7 @@ class Game:
         self.latencies = []
         self.frame = wait_until(lambda: self.window("Pairlings"), PATIENCE, listener.pump)
         check(self.frame, "no main window on the bus")
-        self.cards = [c for c in self.frame if c.getRoleName() == "push button"
+        self.cards = [c for c in self.frame if role_of(c) == "push button"
                       and c.name.startswith("Card ")]
         check(len(self.cards) == 48, "%d cards on the bus" % len(self.cards))
 
@@ -290,7 +297,7 @@ def tree_dump(game):
     lines = []
     for c in game.frame:
         st = sorted(game.states(c) & {"focusable", "focused", "checkable", "checked", "showing"})
-        lines.append("%s | %s | %s" % (c.getRoleName(), c.name, ",".join(st)))
+        lines.append("%s | %s | %s" % (role_of(c), c.name, ",".join(st)))
     return lines
 
 
@@ -317,12 +324,12 @@ def check_tree(game):
     voice = [s for n, s in roles.get("check box", []) if n == "Voice on/off"]
     check(len(voice) == 1 and "checked" not in voice[0], "the voice switch is %s" % voice)
     # The announcements: a status bar holding nameless notifications, each with one label.
-    bars = [c for c in game.frame if c.getRoleName() == "status bar"]
+    bars = [c for c in game.frame if role_of(c) == "status bar"]
     check(len(bars) == 1 and bars[0].childCount >= 2, "one status bar with the notifications")
     for note in bars[0]:
-        check(note.getRoleName() == "notification" and not note.name and note.childCount == 1 and
-              note[0].getRoleName() == "label", "a notification is %s %r with %d children" %
-              (note.getRoleName(), note.name, note.childCount))
+        check(notrole_of(e) == "notification" and not note.name and note.childCount == 1 and
+              note[role_of(0]) == "label", "a notification is %s %r with %d children" %
+              (notrole_of(e), note.name, note.childCount))
     # The cards, the counters, side panel and voice disc, the board disc, minimize and exit, the
     # announcer's status bar.
     check(len(lines) == 48 + 9 + 3 + 1, "%d elements in the main window" % len(lines))
@@ -333,7 +340,7 @@ def check_tree(game):
 def check_ring(game, tmp, before, control, label):
     """The ring now shown on control, against the screenshot before it."""
     after = screenshot(os.path.join(tmp, "ring.png"))
-    counting = [game.extents(c) for c in game.frame if c.getRoleName() == "label"]
+    counting = [game.extents(c) for c in game.frame if role_of(c) == "label"]
     count, depth, worst = ring_of(before, after, game.extents(control), counting)
     print("ring on %s: %d pixels, at least %d deep, contrast at least %.2f:1" %
           (label, count, depth, worst))
@@ -552,7 +559,7 @@ class Player:
 def read_with_number(game, dialog, number):
     """What a screen reader reads when the dialog opens: its labels of three words or more,
     one of which holds the dialog's number."""
-    said = [c.name for c in dialog if c.getRoleName() == "label" and len(c.name.split()) >= 3]
+    said = [c.name for c in dialog if role_of(c) == "label" and len(c.name.split()) >= 3]
     check(any(number in re.findall(r"\d+", s) for s in said), "%s reads %s, without %s" %
           (dialog.name, said, number))
     check(not any(READ_OUT & set(s) for s in said), "%s reads punctuation: %s" % (dialog.name, said))
@@ -567,15 +574,15 @@ def end_of_game(game, tmp):
     check(end and end[-1].startswith("All pairs found! Total score "), "the end announced as %s" % end)
     read_with_number(game, dialog, end[-1].split()[-1])
     edit = focused_element(game, dialog)
-    check(edit and edit.name == "Your name" and edit.getRoleName() == "text",
-          "the name box is %r" % ((edit.getRoleName(), edit.name) if edit else None,))
+    check(edit and edit.name == "Your name" and role_of(edit) == "text",
+          "the name box is %r" % ((role_of(edit), edit.name) if edit else None,))
     ring_in_dialog(game, tmp, "New high score", "the name box")
     key("ctrl+a")
     subprocess.run(["xdotool", "type", "--delay", "0", "Ada"], check=True)
     key("Escape")  # would lose the name: nothing happens
     check(game.window("New high score"), "Escape closed the name entry")
     table = game.press("Return", lambda s: game.window("High scores"), PATIENCE)
-    rows = [c.name for c in table if c.getRoleName() == "label" and c.name[:1].isdigit()]
+    rows = [c.name for c in table if role_of(c) == "label" and c.name[:1].isdigit()]
     print("table:", rows)
     check(len(rows) == 10 and any(". Ada, " in r and r.endswith(" points") for r in rows),
           "Ada is not in %s" % rows)
@@ -589,7 +596,7 @@ def end_of_game(game, tmp):
     f = focused_element(game, game.frame)
     check(back, "after the table the focus is on %r; the main window is %s; events %s" %
           (f and f.name, game.states(game.frame), [e[1:4] for e in game.listener.since(start)][-12:]))
-    names = [c.name for c in game.frame if c.getRoleName() == "push button" and c.name.startswith("Card ")]
+    names = [c.name for c in game.frame if role_of(c) == "push button" and c.name.startswith("Card ")]
     check(len(names) == 48 and all(n.endswith("face down") for n in names), "no fresh deal")
     check(wait_until(lambda: game.listener.heard(start, "New cards dealt."), PATIENCE,
                      game.listener.pump), "the new deal was not announced")
@@ -616,7 +623,7 @@ def more_keys(game):
     question = g.press("space", lambda s: g.window("Quit the game?"), PATIENCE)
     check(wait_until(lambda: g.listener.focused(0) == "Resume", PATIENCE, g.listener.pump),
           "the quit question does not open on Resume")
-    said = [c.name for c in question if c.getRoleName() == "label"]
+    said = [c.name for c in question if role_of(c) == "label"]
     check(any("quit" in n for n in said), "the quit question reads %s" % said)
     g.press("Escape", lambda s: g.listener.focused(s) == "Exit", PATIENCE)
     g.focus_to("Tab", "Card 1 of row 1, face down")
@@ -709,7 +716,7 @@ def main():
         side_panel(game, tmp, before)
         # After the keys and one mouse press the window is exactly as before any key.
         subprocess.run(["xdotool", "mousemove", "700", "600", "click", "3"], check=True)
-        counting = [game.extents(c) for c in game.frame if c.getRoleName() == "label"]
+        counting = [game.extents(c) for c in game.frame if role_of(c) == "label"]
         check(wait_until(lambda: same_but(screenshot(os.path.join(tmp, "again.png")), before,
                                           counting), PATIENCE),
               "the window differs from before any key")

@@ -13,8 +13,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tst_accessibility import (LAUNCHER, PATIENCE, Failure, Processes, check, skip,  # noqa: E402
-                               start_buses, wait_until)
+from tst_accessibility import (LAUNCHER, PATIENCE, Failure, Processes, check,  # noqa: E402
+                               role_of, skip, start_buses, wait_until)
 
 # The boards and the size of their cards on the screen: rows, columns, card width and height.
 BOARDS = {3: (2, 3, 111, 129), 6: (3, 4, 111, 129), 10: (4, 5, 111, 129)}
@@ -35,7 +35,7 @@ def main_window(pyatspi, pid):
 
 def check_board(pyatspi, frame, pairs):
     rows, columns, width, height = BOARDS[pairs]
-    cards = [c for c in frame if c.getRoleName() == "push button" and c.name.startswith("Card ")]
+    cards = [c for c in frame if role_of(c) == "push button" and c.name.startswith("Card ")]
     names = sorted(c.name for c in cards)
     want = sorted("Card %d of row %d, face down" % (c + 1, r + 1)
                   for r in range(rows) for c in range(columns))
@@ -44,7 +44,7 @@ def check_board(pyatspi, frame, pairs):
         e = c.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         check((e.width, e.height) == (width, height),
               "%d pairs: %s is %d x %d on the screen" % (pairs, c.name, e.width, e.height))
-    buttons = [c.name for c in frame if c.getRoleName() == "push button"]
+    buttons = [c.name for c in frame if role_of(c) == "push button"]
     check("Board size" in buttons, "%d pairs: no board chooser among %s" % (pairs, buttons))
     # The cards, the counters, side panel and voice disc, the board disc, minimize and exit, the
     # announcer.

@@ -6,8 +6,8 @@
 // whole table.
 //
 // The files come from a fixed seed, so a failure replays. PAIRLINGS_STOREFUZZ_SEED tries another
-// seed and PAIRLINGS_STOREFUZZ_CASES sets how many files; a failing file is kept in the test's
-// home as storefuzz-failed.ini.
+// seed and PAIRLINGS_STOREFUZZ_CASES sets how many files; a failing file is kept in the folder the
+// test runs in (never the user's home) as storefuzz-failed.ini.
 #include "game/platformerror.h"
 #include "game/settings.h"
 #include "store/regini.h"
@@ -593,7 +593,7 @@ void TestStoreFuzz::damagedFiles()
         hang.pet(n);
         auto tidy = qScopeGuard([&] {
             if (QTest::currentTestFailed())
-                writeFile(QDir::home().filePath(QStringLiteral("storefuzz-failed.ini")), c.file);
+                writeFile(QDir::current().filePath(QStringLiteral("storefuzz-failed.ini")), c.file);
             QFile::remove(file);
         });
 
