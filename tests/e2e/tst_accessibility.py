@@ -327,9 +327,9 @@ def check_tree(game):
     bars = [c for c in game.frame if role_of(c) == "status bar"]
     check(len(bars) == 1 and bars[0].childCount >= 2, "one status bar with the notifications")
     for note in bars[0]:
-        check(notrole_of(e) == "notification" and not note.name and note.childCount == 1 and
-              note[role_of(0]) == "label", "a notification is %s %r with %d children" %
-              (notrole_of(e), note.name, note.childCount))
+        check(role_of(note) == "notification" and not note.name and note.childCount == 1 and
+              role_of(note[0]) == "label", "a notification is %s %r with %d children" %
+              (role_of(note), note.name, note.childCount))
     # The cards, the counters, side panel and voice disc, the board disc, minimize and exit, the
     # announcer's status bar.
     check(len(lines) == 48 + 9 + 3 + 1, "%d elements in the main window" % len(lines))
