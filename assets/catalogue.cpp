@@ -2,13 +2,18 @@
 #include "assets/catalogue.h"
 
 #include <QFile>
+#include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QResource>
 #include <QtEndian>
 #include <QtMath>
 
+#include <array>
 #include <cstring>
+#include <mutex>
+#include <optional>
 
 namespace assets {
 
@@ -27,17 +32,13 @@ QString picturePath(const QString &list, int index)
     return QStringLiteral(":/assets/%1/%2").arg(list).arg(index);
 }
 
-// Reads the two layouts of bitmap the catalogue embeds, faster than a general reader: 24 bits a
-// pixel bottom row first (the pictures at their own size, read from the program's own memory),
-// and 32 bits a pixel top row first (the larger renditions), whose rows already are the screen's
-// layout and are used where they were unpacked. Anything else goes to Qt's reader.
+// Reads the bitmaps the catalogue embeds, 32 bits a pixel top row first, faster than a general
+// reader: their rows already are the screen's layout, and they are used where they were
+// unpacked. Anything else goes to Qt's reader.
 QImage readBitmap(const QString &path)
 {
-    const QResource resource(path);
-    QByteArray bytes = resource.compressionAlgorithm() == QResource::NoCompression
-                           ? QByteArray::fromRawData(
-                                 reinterpret_cast<const char *>(resource.data()), resource.size())
-                           : resource.uncompressedData();
+    // Unpacked where the resource is compressed; the embedded bytes themselves where it is not.
+    QByteArray bytes = QResource(path).uncompressedData();
     const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
     if (bytes.size() < 54 || b[0] != 'B' || b[1] != 'M' || qFromLittleEndian<quint32>(b + 30) != 0)
         return QImage(path);
@@ -45,31 +46,18 @@ QImage readBitmap(const QString &path)
     const qint32 width = qFromLittleEndian<qint32>(b + 18);
     const qint32 height = qFromLittleEndian<qint32>(b + 22);
     const int depth = qFromLittleEndian<quint16>(b + 28);
-    if (width <= 0 || height == 0 || width > 8192 || qAbs(height) > 8192)
+    if (depth != 32 || width <= 0 || height >= 0 || width > 8192 || height < -8192)
         return QImage(path);
-    const qint64 stride = depth == 32 ? qint64(width) * 4 : (qint64(width) * 3 + 3) & ~qint64(3);
-    if (bytes.size() < offset + stride * qAbs(height))
+    const qint64 stride = qint64(width) * 4;
+    if (bytes.size() < offset - stride * height)
         return QImage(path);
-    if (depth == 32 && height < 0) {
-        // The alpha bytes are 255, as the format asks; the unpacked bytes live as long as the
-        // picture does. They are handed over as writable: Qt copies read-only pixels whole
-        // whenever a picture or pixmap is detached, as setting its pixel ratio does.
-        auto *owner = new QByteArray(std::move(bytes));
-        return QImage(
-            reinterpret_cast<uchar *>(owner->data()) + offset, width, -height, qsizetype(stride),
-            QImage::Format_RGB32, [](void *data) { delete static_cast<QByteArray *>(data); },
-            owner);
-    }
-    if (depth != 24 || height < 0)
-        return QImage(path);
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        const uchar *from = b + offset + stride * (height - 1 - y);
-        auto *to = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x, from += 3)
-            to[x] = qRgb(from[2], from[1], from[0]);
-    }
-    return image;
+    // The alpha bytes are 255, as the format asks; the unpacked bytes live as long as the
+    // picture does. They are handed over as writable: Qt copies read-only pixels whole whenever a
+    // picture or pixmap is detached, as setting its pixel ratio does.
+    auto *owner = new QByteArray(std::move(bytes));
+    return QImage(
+        reinterpret_cast<uchar *>(owner->data()) + offset, width, -height, qsizetype(stride),
+        QImage::Format_RGB32, [](void *data) { delete static_cast<QByteArray *>(data); }, owner);
 }
 
 // Pictures drawn transparently carry their key colour in the bottom-left pixel; it is turned
@@ -157,16 +145,29 @@ QRegion opaquePixels(const QImage &image)
     return region;
 }
 
-// The size a bitmap declares, read from its header without decoding it (the pictures at their
-// own size are stored uncompressed, so this touches a few bytes of the program's own memory).
+// The size of every embedded picture at its own size, from the table the build writes beside
+// them, so that knowing a picture costs no unpacking. Read once, on first use, from any thread.
+const QHash<QString, QSize> &pictureSizes()
+{
+    static const QHash<QString, QSize> sizes = [] {
+        QHash<QString, QSize> table;
+        const QByteArray text = QResource(QStringLiteral(":/assets/sizes.txt")).uncompressedData();
+        for (const QByteArray &line : text.split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() == 3)
+                table.insert(QStringLiteral(":/assets/") + QString::fromUtf8(fields[0]),
+                             QSize(fields[1].toInt(), fields[2].toInt()));
+        }
+        return table;
+    }();
+    return sizes;
+}
+
+// The size of a picture at its own size; one the table does not know is asked of its header.
 QSize bitmapSize(const QString &path)
 {
-    const QResource resource(path);
-    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression ||
-        resource.size() < 26)
-        return {};
-    const uchar *bytes = resource.data();
-    return {qFromLittleEndian<qint32>(bytes + 18), qAbs(qFromLittleEndian<qint32>(bytes + 22))};
+    const QSize size = pictureSizes().value(path);
+    return size.isValid() ? size : QImageReader(path).size();
 }
 
 const Deck &deckFor(const QString &language)
@@ -400,11 +401,6 @@ Catalogue::Catalogue(const QString &language)
         m_skinNames.append(QString::fromLatin1(form));
         m_skins.append(picture(skinStem(m_skinNames.last(), *m_deck), false, true));
     }
-    for (int i = 0; i < hangok::Count; ++i) {
-        // Uncompressed resources are mapped into the program: the sound output plays from here.
-        const QResource resource(QStringLiteral(":/assets/hangok/%1.wav").arg(i));
-        m_hangok.append(Sound{reinterpret_cast<const char *>(resource.data()), resource.size()});
-    }
 }
 
 Catalogue::~Catalogue() = default;
@@ -440,6 +436,29 @@ QStringList Catalogue::deckLanguages()
 QStringList Catalogue::alphabet(const QString &language)
 {
     return QString::fromUtf8(deckFor(language).alphabet).split(QLatin1Char(' '));
+}
+
+Sound Catalogue::sound(int index) const
+{
+    if (index < 0 || index >= hangok::Count)
+        return {};
+    // Unpacked once for the whole program and kept until it ends, as embedded bytes would be:
+    // a sound handed out outlives the catalogue that handed it out.
+    static std::mutex lock;
+    static std::array<std::optional<QByteArray>, hangok::Count> unpacked;
+    const std::lock_guard<std::mutex> hold(lock);
+    std::optional<QByteArray> &bytes = unpacked[size_t(index)];
+    if (!bytes)
+        bytes = QResource(QStringLiteral(":/assets/hangok/%1.wav").arg(index)).uncompressedData();
+    return Sound{bytes->constData(), bytes->size()};
+}
+
+const QList<Sound> &Catalogue::hangok() const
+{
+    if (m_hangok.isEmpty())
+        for (int i = 0; i < hangok::Count; ++i)
+            m_hangok.append(sound(i));
+    return m_hangok;
 }
 
 Picture Catalogue::skin(const QString &form) const

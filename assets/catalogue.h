@@ -20,8 +20,8 @@ class QPainter;
 
 namespace assets {
 
-// A complete WAVE file image, from its RIFF header on; the bytes are the embedded resource's own
-// and stay valid until the program ends.
+// A complete WAVE file image, from its RIFF header on; the bytes stay valid until the program
+// ends.
 struct Sound {
     const char *data = nullptr;
     qsizetype size = 0;
@@ -91,7 +91,10 @@ public:
     const QList<Picture> &hatlapok(int pairs) const;
     const QList<Picture> &gombok() const { return m_gombok; }
     const QList<Picture> &szamjegyek() const { return m_szamjegyek; }
-    const QList<Sound> &hangok() const { return m_hangok; }
+    // The sounds, each unpacked the first time it is asked for and kept: a sound never played
+    // costs no memory. hangok() unpacks them all.
+    Sound sound(int index) const;
+    const QList<Sound> &hangok() const;
 
     // The language of the faces and the skins' texts handed out: the one asked for if it has a
     // deck, else "en".
@@ -142,7 +145,8 @@ private:
     std::vector<std::unique_ptr<Picture::Data>> m_data;
     QList<Picture> m_kepek, m_hatlapok, m_gombok, m_szamjegyek, m_skins;
     QStringList m_skinNames;
-    QList<Sound> m_hangok;
+    // Every sound, once hangok() has been asked for.
+    mutable QList<Sound> m_hangok;
     // A deque: the lists handed out stay where they are as boards are added.
     mutable std::deque<BoardPictures> m_boards;
     // Last, so that decoding ahead has ended before anything it decodes for is gone.

@@ -1,13 +1,23 @@
 // The yardstick for start-up and memory: what Qt Widgets alone costs for a frameless window of the
-// game's size holding 48 card-sized pictures, with none of the game behind it.
+// game's size holding 48 card-sized pictures, with none of the game behind it. Built a second time
+// linked with PulseAudio's client library (barewindow_pulse), it tells what that library costs a
+// start-up when the program links it rather than loading it once its window is shown.
 #include "game/board.h"
 #include "ui/windows/boardlayout.h"
+
+#ifdef PAIRLINGS_BARE_WITH_PULSE
+#include <QTimer>
+
+#include <pulse/version.h>
+#endif
 
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+
+#include <cstdio>
 
 namespace {
 
@@ -61,5 +71,9 @@ int main(int argc, char **argv)
     const QRect desktop = window.screen()->geometry();
     window.move(desktop.center() - window.rect().center());
     window.show();
+#ifdef PAIRLINGS_BARE_WITH_PULSE
+    // Used, as the sound output would use it, so that no linker leaves it out.
+    QTimer::singleShot(0, [] { std::fprintf(stderr, "libpulse %s\n", pa_get_library_version()); });
+#endif
     return QApplication::exec();
 }

@@ -437,17 +437,13 @@ QImage renderHigh(const Entry &e, const QString &artDir, const QImage &low, int 
     return high;
 }
 
-// The two layouts of bitmap written. The pictures at their own size: 24 bits a pixel, bottom
-// row first, rows padded to four bytes, no colour table. The larger renditions: 32 bits a pixel
-// (blue, green, red, 255), top row first (a negative height), whose pixel rows are exactly the
-// layout the program draws from, so it uses them in place instead of converting them.
-enum class Layout { BottomUp24, TopDown32 };
-
-void writeBmp(const QImage &image, const QString &path, Layout layout = Layout::BottomUp24)
+// The layout of every bitmap written: 32 bits a pixel (blue, green, red, 255), top row first (a
+// negative height), no colour table. Its pixel rows are exactly the layout the program draws
+// from, so it unpacks them straight into the picture it draws, converting nothing.
+void writeBmp(const QImage &image, const QString &path)
 {
     const int w = image.width(), h = image.height();
-    const bool wide = layout == Layout::TopDown32;
-    const int stride = wide ? w * 4 : (w * 3 + 3) & ~3;
+    const int stride = w * 4;
     const quint32 dataSize = quint32(stride * h);
     QByteArray out;
     auto put16 = [&](quint32 v) {
@@ -464,27 +460,23 @@ void writeBmp(const QImage &image, const QString &path, Layout layout = Layout::
     put32(54);
     put32(40);
     put32(quint32(w));
-    put32(wide ? quint32(-h) : quint32(h));
+    put32(quint32(-h));
     put16(1);
-    put16(wide ? 32 : 24);
+    put16(32);
     put32(0);
     put32(dataSize);
     put32(2835);
     put32(2835);
     put32(0);
     put32(0);
-    for (int row = 0; row < h; ++row) {
-        const int y = wide ? row : h - 1 - row;
+    for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const QRgb px = image.pixel(x, y);
             out.append(char(qBlue(px)));
             out.append(char(qGreen(px)));
             out.append(char(qRed(px)));
-            if (wide)
-                out.append(char(0xff));
+            out.append(char(0xff));
         }
-        for (int pad = w * (wide ? 4 : 3); pad < stride; ++pad)
-            out.append('\0');
     }
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size())
@@ -630,7 +622,7 @@ void renderEntry(const Entry &e, const QString &artDir, const QString &outDir, Q
         fail(QStringLiteral("%1 is not %2 x %3").arg(e.outputName()).arg(e.width).arg(e.height));
     writeBmp(picture, outDir + QLatin1Char('/') + e.outputName());
     writeBmp(renderHigh(e, artDir, picture, HighScale),
-             outDir + QLatin1Char('/') + e.outputName(HighScale), Layout::TopDown32);
+             outDir + QLatin1Char('/') + e.outputName(HighScale));
 }
 
 // The row of a smaller board's card face, in the card's own units, from which down the face is
@@ -679,7 +671,7 @@ void renderBoardCard(const Entry &e, const cataloguefile::BoardCards &cards, con
     };
     const auto [low, high] = render(true);
     const auto write = [&](const QImage &image, const QString &name) {
-        writeBmp(image, outDir + QLatin1Char('/') + name, Layout::TopDown32);
+        writeBmp(image, outDir + QLatin1Char('/') + name);
     };
     if (!face) {
         write(low, board.outputName());
@@ -970,15 +962,23 @@ QByteArray resourceList(const QStringList &files, const QString &outDir)
     return qrc + "</qresource>\n</RCC>\n";
 }
 
-// The two resource lists: the pictures at their own size, the regions and the sounds, stored as
-// they are (the sound output plays from the program's own memory); the larger renditions,
-// compressed.
+// The two resource lists, both compressed by the build: the pictures at their own size, their
+// sizes, the regions and the sounds; the larger renditions. The sizes are a table of their own,
+// "list/index.bmp width height" a line, so the program knows every picture's size without
+// unpacking any.
 void writeResourceLists(const cataloguefile::Catalogue &catalogue,
                         const std::vector<Entry> &entries, const QString &outDir)
 {
     QStringList low, high;
+    QByteArray sizes;
     for (const Entry &e : entries) {
         low << e.outputName();
+        if (e.kind != QLatin1String("png"))
+            sizes += QStringLiteral("%1 %2 %3\n")
+                         .arg(e.outputName())
+                         .arg(e.width)
+                         .arg(e.height)
+                         .toUtf8();
         if (hasHighRendition(e))
             high << e.outputName(HighScale);
         // The smaller boards' cards are drawn by few games on few screens: compressed, at both
@@ -997,6 +997,8 @@ void writeResourceLists(const cataloguefile::Catalogue &catalogue,
     }
     for (const cataloguefile::Sound &sound : catalogue.sounds)
         low << QStringLiteral("hangok/%1.wav").arg(QString::fromStdString(sound.index));
+    writeIfChanged(outDir + QStringLiteral("/sizes.txt"), sizes);
+    low << QStringLiteral("sizes.txt");
     writeIfChanged(outDir + QStringLiteral("/pictures.qrc"), resourceList(low, outDir));
     high.removeDuplicates();
     writeIfChanged(outDir + QStringLiteral("/pictures_2x.qrc"), resourceList(high, outDir));

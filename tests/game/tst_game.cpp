@@ -17,6 +17,7 @@ private slots:
     void boardChosenInTheGameIsRemembered();
     void storedBoardStarts_data();
     void storedBoardStarts();
+    void boardChosenThoughTheStoreFails();
     void startUpState();
     void counterClampAndDigits_data();
     void counterClampAndDigits();
@@ -460,6 +461,23 @@ void TestGame::storedBoardStarts()
     // Reading wrote nothing.
     QCOMPARE(w.store.ReadText(game::SettingsKey, QStringLiteral("Pairs"), QStringLiteral("-")),
              stored.isNull() ? QStringLiteral("-") : stored);
+}
+
+// A store that cannot be written must not cost the player the board picked: the game goes on on
+// it, and says why it will not be remembered.
+void TestGame::boardChosenThoughTheStoreFails()
+{
+    VirtualWorld w;
+    w.game.InitGame();
+    w.store.setWritesFail(true);
+    w.dialogs.boardToPick = 10;
+    w.game.boardClick();
+    QCOMPARE(w.game.board().cardCount(), 20);
+    QCOMPARE(w.errors.messages.size(), 1);
+    QVERIFY(w.timer.isOn());
+    w.store.setWritesFail(false);
+    QCOMPARE(w.store.ReadText(game::SettingsKey, QStringLiteral("Pairs"), QStringLiteral("-")),
+             QStringLiteral("-"));
 }
 
 // The voice is asked for each card's name as it turns up, after its click, and for a pair's

@@ -136,7 +136,10 @@ Program::Program() : Program(Options{}) {}
 
 Program::Program(Options options)
     : m_catalogue(options.language),
-      m_ownSound(options.sound ? nullptr : std::make_unique<SoundEffects>(m_catalogue.hangok())),
+      m_ownSound(options.sound ? nullptr
+                               : std::make_unique<SoundEffects>(
+                                     assets::hangok::Count,
+                                     [this](int index) { return m_catalogue.sound(index); })),
       m_voice(options.sound ? nullptr : std::make_unique<CardVoice>(options.language)),
       m_timer1(options.time ? nullptr : std::make_unique<Timer1>()),
       m_timer(options.time ? options.time->timer : *m_timer1),

@@ -38,8 +38,26 @@ QString errorText(QAudio::Error error)
     return QCoreApplication::translate("ui::SoundEffects", "unknown error");
 }
 
+// The output the desktop chose, or else the first there is.
+QAudioDevice defaultOutput()
+{
+    QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull() && !QMediaDevices::audioOutputs().isEmpty())
+        device = QMediaDevices::audioOutputs().first();
+    return device;
+}
+
+// A sound server that has gone away is looked for again soon at first, then once a second.
+constexpr qint64 FirstRetryMs = 250;
+constexpr qint64 LastRetryMs = 1000;
+
 // A fresh QAudioSink for every sound (a reused one was seen to cut or drop later sounds), fed from
 // the samples themselves on a short timer.
+//
+// Qt goes on listing the outputs of a sound server that has gone away, and every sink then fails
+// to start with a fatal error until Qt has found the server again: such a failure means the
+// server is lost, not that the sound was refused. The output counts none while it is lost, skips
+// the sounds silently, and looks for it again now and then by starting a sink that plays nothing.
 class QtAudioOutput final : public QObject, public PcmOutput {
 public:
     QtAudioOutput()
@@ -51,13 +69,16 @@ public:
     }
     ~QtAudioOutput() override { stop(); }
 
-    int deviceCount() override { return int(QMediaDevices::audioOutputs().size()); }
+    int deviceCount() override;
     void play(const Pcm16 &pcm) override;
     void stop() override;
     bool isOpen() const override { return m_sink != nullptr; }
 
 private:
     void feed();
+    // Whether the server may be back: not lost, or lost and found again by a sink started now.
+    bool found();
+    void lost();
 
     static constexpr qsizetype SilenceFrames = 1024;
 
@@ -70,21 +91,57 @@ private:
     qint64 m_soundUs = 0;
     QElapsedTimer m_started;
     QTimer m_feedTimer;
+    bool m_lost = false;
+    QElapsedTimer m_lostLookedFor;
+    qint64 m_retryMs = FirstRetryMs;
 };
+
+int QtAudioOutput::deviceCount()
+{
+    return found() ? int(QMediaDevices::audioOutputs().size()) : 0;
+}
+
+bool QtAudioOutput::found()
+{
+    if (!m_lost)
+        return true;
+    if (m_lostLookedFor.elapsed() < m_retryMs)
+        return false;
+    m_lostLookedFor.start();
+    m_retryMs = std::min(2 * m_retryMs, LastRetryMs);
+    const QAudioDevice device = defaultOutput();
+    if (device.isNull())
+        return false;
+    QAudioFormat format;
+    format.setSampleRate(44100);
+    format.setChannelCount(2);
+    format.setSampleFormat(QAudioFormat::Int16);
+    QAudioSink probe(device, format);
+    QIODevice *stream = probe.start();
+    const bool back = stream && probe.error() == QAudio::NoError;
+    probe.stop();
+    m_lost = !back;
+    return back;
+}
+
+void QtAudioOutput::lost()
+{
+    if (!m_lost)
+        m_retryMs = FirstRetryMs;
+    m_lost = true;
+    m_lostLookedFor.start();
+}
 
 void QtAudioOutput::play(const Pcm16 &pcm)
 {
-    const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
-    if (outputs.isEmpty())
-        return;
     stop();
+    const QAudioDevice device = defaultOutput();
+    if (device.isNull() || !found())
+        return;
     QAudioFormat format;
     format.setSampleRate(pcm.rate);
     format.setChannelCount(pcm.channels);
     format.setSampleFormat(QAudioFormat::Int16);
-    QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull())
-        device = outputs.first();
     m_sink = std::make_unique<QAudioSink>(device, format);
     // Room for 300 ms, written at once and kept full: a busy moment of the user-interface thread
     // cannot let the stream run dry. The sound starts just as soon.
@@ -92,6 +149,11 @@ void QtAudioOutput::play(const Pcm16 &pcm)
     m_device = m_sink->start();
     m_started.start();
     const QAudio::Error error = m_sink->error();
+    if (error == QAudio::FatalError) {
+        stop();
+        lost();
+        return;
+    }
     if (error != QAudio::NoError || !m_device) {
         stop();
         refuse(
@@ -117,6 +179,11 @@ void QtAudioOutput::feed()
 {
     if (!m_sink)
         return;
+    if (m_sink->error() == QAudio::FatalError) {
+        stop();
+        lost();
+        return;
+    }
     constexpr qint64 MarginUs = 40000;
     // An output that stopped playing cannot keep the stream open for ever.
     constexpr qint64 LongestWaitUs = 3000000;

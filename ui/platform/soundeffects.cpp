@@ -104,26 +104,45 @@ SoundEffects::SoundEffects(QList<assets::Sound> sounds, QObject *parent)
 
 SoundEffects::SoundEffects(QList<assets::Sound> sounds, std::unique_ptr<PcmOutput> output,
                            QObject *parent)
-    : QObject(parent), m_output(std::move(output))
+    : SoundEffects(
+          int(sounds.size()), [sounds](int index) { return sounds.at(index); }, std::move(output),
+          parent)
 {
-    m_converted.reserve(size_t(sounds.size()));
-    for (const assets::Sound &sound : std::as_const(sounds)) {
-        const std::optional<WavePcm> pcm =
-            sound.data && sound.size > 0 ? parseWave(sound.data, sound.size) : std::nullopt;
-        if (!pcm) {
-            m_decoded.emplace_back();
-            continue;
-        }
-        Pcm16 out{pcm->rate, pcm->channels, pcm->data, pcm->size};
-        if (pcm->bits == 8) {
-            m_converted.push_back(widened(*pcm));
-            out.data = m_converted.back().constData();
-            out.size = m_converted.back().size();
-        }
-        m_decoded.emplace_back(out);
-    }
+}
+
+SoundEffects::SoundEffects(int count, Source source, QObject *parent)
+    : SoundEffects(count, std::move(source), makePcmOutput(), parent)
+{
+}
+
+SoundEffects::SoundEffects(int count, Source source, std::unique_ptr<PcmOutput> output,
+                           QObject *parent)
+    : QObject(parent), m_output(std::move(output)), m_source(std::move(source)),
+      m_decoded(size_t(count)), m_asked(size_t(count)), m_converted(size_t(count))
+{
     m_report = [this](const QString &message) { showRefusal(message); };
     m_output->setRefusalHandler([this](const QString &message) { reportRefusal(message); });
+}
+
+const std::optional<Pcm16> &SoundEffects::decoded(int sound)
+{
+    const size_t i = size_t(sound);
+    if (m_asked[i])
+        return m_decoded[i];
+    m_asked[i] = true;
+    const assets::Sound wave = m_source(sound);
+    const std::optional<WavePcm> pcm =
+        wave.data && wave.size > 0 ? parseWave(wave.data, wave.size) : std::nullopt;
+    if (!pcm)
+        return m_decoded[i];
+    Pcm16 out{pcm->rate, pcm->channels, pcm->data, pcm->size};
+    if (pcm->bits == 8) {
+        m_converted[i] = widened(*pcm);
+        out.data = m_converted[i].constData();
+        out.size = m_converted[i].size();
+    }
+    m_decoded[i] = out;
+    return m_decoded[i];
 }
 
 // The samples outlive this object, but the output must not read on from a list nobody plays any
@@ -154,7 +173,7 @@ void SoundEffects::PlayWave(int sound)
     Q_ASSERT_X(sound >= 0 && size_t(sound) < m_decoded.size(), "PlayWave", "no such sound");
     if (sound < 0 || size_t(sound) >= m_decoded.size())
         return;
-    if (const std::optional<Pcm16> &pcm = m_decoded.at(size_t(sound)))
+    if (const std::optional<Pcm16> &pcm = decoded(sound))
         m_output->play(*pcm);
 }
 

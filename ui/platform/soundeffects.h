@@ -38,12 +38,17 @@ class SoundEffects : public QObject, public game::WaveOutput {
 public:
     using Reporter = std::function<void(const QString &message)>;
 
-    // The list's entries point at the catalogue's embedded bytes. 16-bit sounds are played from
-    // there and never copied, so they must outlive this object; 8-bit ones are turned into
-    // 16-bit samples here, once. The output is the system's unless one is given.
+    // The list's entries point at the catalogue's bytes. 16-bit sounds are played from there and
+    // never copied, so they must outlive this object; 8-bit ones are turned into 16-bit samples
+    // here, once. The output is the system's unless one is given.
     explicit SoundEffects(QList<assets::Sound> sounds, QObject *parent = nullptr);
     SoundEffects(QList<assets::Sound> sounds, std::unique_ptr<PcmOutput> output,
                  QObject *parent = nullptr);
+    // Sounds 0 to count - 1, each asked of the source when it is first played, so that a sound
+    // never played is never unpacked (the catalogue's sound()); what the source hands out must
+    // outlive this object.
+    using Source = std::function<assets::Sound(int index)>;
+    SoundEffects(int count, Source source, QObject *parent = nullptr);
     ~SoundEffects() override;
 
     // Returns at once and never throws. Skips, silently, a sound that holds no playable data and
@@ -66,12 +71,18 @@ public:
     int outputDeviceCount() const;
 
 private:
+    SoundEffects(int count, Source source, std::unique_ptr<PcmOutput> output, QObject *parent);
+    // A sound as the output plays it, made from its WAVE image the first time it is asked for.
+    const std::optional<Pcm16> &decoded(int sound);
     void reportRefusal(const QString &message);
     void showRefusal(const QString &message);
 
     std::unique_ptr<PcmOutput> m_output;
-    // Each sound as the output plays it; nothing where a sound holds no playable data.
+    Source m_source;
+    // Each sound as the output plays it once asked for; nothing where a sound holds no playable
+    // data.
     std::vector<std::optional<Pcm16>> m_decoded;
+    std::vector<bool> m_asked;
     std::vector<QByteArray> m_converted; // the samples of the 8-bit sounds, made 16-bit
     bool m_refusalReported = false;
     Reporter m_report;
