@@ -47,7 +47,7 @@ constexpr const char *WordsPerMinute = "130";
 constexpr double TargetRms = 0.03;
 constexpr double PeakLimit = 0.7;
 // Silence before the first sound: the card's click, started in the same moment, is heard first.
-constexpr double LeadSeconds = 0.02;
+constexpr double LeadSeconds = 0.01;
 // Fades at both ends of every spoken piece, so no clip starts or stops on a step.
 constexpr double FadeSeconds = 0.008;
 // Between a letter and its name: a teacher's pause, or a breath before the linking word.
