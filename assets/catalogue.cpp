@@ -194,6 +194,19 @@ QString skinStem(const QString &form, const Deck &deck)
     return QFile::exists(renditionPath(own, 1)) ? own : QStringLiteral(":/assets/skins/") + form;
 }
 
+// The stem of the upper part of a card face of the list "kepek" or "kepek/<language>" (the
+// animal above the name, embedded once for every deck that shows it); empty for anything else.
+QString faceUpperStem(const QString &list, int index)
+{
+    const QString prefix = QStringLiteral("kepek");
+    if (index < 0 || index >= kepek::Count || !list.startsWith(prefix))
+        return {};
+    const Deck &deck = list == prefix ? Decks[0] : deckFor(list.mid(prefix.size() + 1));
+    if (languageFolder(prefix, deck) != list)
+        return {};
+    return QStringLiteral(":/assets/kepek/art/") + QLatin1String(deck.faces[index].art);
+}
+
 bool isRatio(qreal ratio, qreal scale)
 {
     return qFuzzyCompare(ratio, scale);
@@ -397,6 +410,9 @@ Catalogue::Catalogue(const QString &language)
       m_gombok(pictures(QStringLiteral("gombok"), gombok::Count, true)),
       m_szamjegyek(pictures(QStringLiteral("szamjegyek"), szamjegyek::Count, false))
 {
+    const QString faces = languageFolder(QStringLiteral("kepek"), *m_deck);
+    for (int i = 0; i < kepek::Count; ++i)
+        m_kepek[i].d->upperStem = faceUpperStem(faces, i);
     for (const char *form : SkinNames) {
         m_skinNames.append(QString::fromLatin1(form));
         m_skins.append(picture(skinStem(m_skinNames.last(), *m_deck), false, true));
@@ -511,7 +527,23 @@ void Catalogue::decodeAhead(const QList<Picture> &pictures, qreal ratio) const
 
 QImage Catalogue::image(const QString &list, int index, int scale)
 {
-    return QImage(renditionPath(picturePath(list, index), scale));
+    const QString path = renditionPath(picturePath(list, index), scale);
+    const QString upperStem = faceUpperStem(list, index);
+    if (upperStem.isEmpty())
+        return QImage(path);
+    // As Qt's reader reads the parts, stacked.
+    const QImage upper(renditionPath(upperStem, scale)), lower(path);
+    if (upper.isNull() || lower.isNull() || upper.width() != lower.width())
+        return {};
+    const QImage rest = lower.convertToFormat(upper.format());
+    QImage image(upper.width(), upper.height() + rest.height(), upper.format());
+    image.setDevicePixelRatio(upper.devicePixelRatio());
+    const auto rowBytes = std::size_t(upper.bytesPerLine());
+    for (int y = 0; y < upper.height(); ++y)
+        std::memcpy(image.scanLine(y), upper.constScanLine(y), rowBytes);
+    for (int y = 0; y < rest.height(); ++y)
+        std::memcpy(image.scanLine(upper.height() + y), rest.constScanLine(y), rowBytes);
+    return image;
 }
 
 QImage Catalogue::skinImage(const QString &form, int scale, const QString &language)

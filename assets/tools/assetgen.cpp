@@ -23,6 +23,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -604,6 +605,12 @@ void writeRegion(const Entry &e, const QImage &skin, const QString &outDir, QStr
                    .arg(block.size() - 4);
 }
 
+// Where a face's upper part is embedded: by its drawing's file name ("kepek/art/04_deer").
+QString faceArtStem(const Entry &e)
+{
+    return QStringLiteral("kepek/art/") + QFileInfo(e.source).completeBaseName();
+}
+
 // Both renditions of an entry; a skin's region too, unless `report` is null (a language's skin
 // has the English skin's shape).
 void renderEntry(const Entry &e, const QString &artDir, const QString &outDir, QString *report)
@@ -620,9 +627,35 @@ void renderEntry(const Entry &e, const QString &artDir, const QString &outDir, Q
         writeRegion(e, picture, outDir, report);
     if (picture.size() != QSize(e.width, e.height))
         fail(QStringLiteral("%1 is not %2 x %3").arg(e.outputName()).arg(e.width).arg(e.height));
-    writeBmp(picture, outDir + QLatin1Char('/') + e.outputName());
-    writeBmp(renderHigh(e, artDir, picture, HighScale),
-             outDir + QLatin1Char('/') + e.outputName(HighScale));
+    const QImage high = renderHigh(e, artDir, picture, HighScale);
+    if (e.kind != QLatin1String("card")) {
+        writeBmp(picture, outDir + QLatin1Char('/') + e.outputName());
+        writeBmp(high, outDir + QLatin1Char('/') + e.outputName(HighScale));
+        return;
+    }
+    // A face is embedded as its animal's upper part, once for all the decks that show the animal,
+    // and its own lower part with the name; the catalogue stacks them again row for row. The
+    // parts are cut from the picture as drawn, so stacked they are that picture; a deck that drew
+    // an animal's upper part any other way would be drawn wrongly, and fails the build instead.
+    static QHash<QString, QImage> uppers;
+    const QString artStem = faceArtStem(e);
+    QDir().mkpath(outDir + QLatin1Char('/') + QFileInfo(artStem).path());
+    for (const auto &[image, scale] : {std::pair{picture, 1}, std::pair{high, HighScale}}) {
+        const int cut = int(NameBand) * scale;
+        const QImage upper = image.copy(0, 0, image.width(), cut);
+        const QString upperName = artStem + (scale == 1 ? QStringLiteral(".bmp")
+                                                        : QStringLiteral("@%1x.bmp").arg(scale));
+        const auto known = uppers.constFind(upperName);
+        if (known == uppers.cend()) {
+            uppers.insert(upperName, upper);
+            writeBmp(upper, outDir + QLatin1Char('/') + upperName);
+        } else if (*known != upper) {
+            fail(QStringLiteral("%1 draws the animal above its name unlike the other decks")
+                     .arg(e.outputName(scale)));
+        }
+        writeBmp(image.copy(0, cut, image.width(), image.height() - cut),
+                 outDir + QLatin1Char('/') + e.outputName(scale));
+    }
 }
 
 // The row of a smaller board's card face, in the card's own units, from which down the face is
@@ -974,6 +1007,8 @@ void writeResourceLists(const cataloguefile::Catalogue &catalogue,
     QByteArray sizes;
     for (const Entry &e : entries) {
         low << e.outputName();
+        if (e.kind == QLatin1String("card"))
+            low << faceArtStem(e) + QStringLiteral(".bmp");
         if (e.kind != QLatin1String("png"))
             sizes += QStringLiteral("%1 %2 %3\n")
                          .arg(e.outputName())
@@ -982,6 +1017,8 @@ void writeResourceLists(const cataloguefile::Catalogue &catalogue,
                          .toUtf8();
         if (hasHighRendition(e))
             high << e.outputName(HighScale);
+        if (e.kind == QLatin1String("card"))
+            high << faceArtStem(e) + QStringLiteral("@2x.bmp");
         // The smaller boards' cards are drawn by few games on few screens: compressed, at both
         // sizes.
         if (isCard(e))
@@ -1001,6 +1038,7 @@ void writeResourceLists(const cataloguefile::Catalogue &catalogue,
         low << QStringLiteral("hangok/%1.wav").arg(QString::fromStdString(sound.index));
     writeIfChanged(outDir + QStringLiteral("/sizes.txt"), sizes);
     low << QStringLiteral("sizes.txt");
+    low.removeDuplicates();
     writeIfChanged(outDir + QStringLiteral("/pictures.qrc"), resourceList(low, outDir));
     high.removeDuplicates();
     writeIfChanged(outDir + QStringLiteral("/pictures_2x.qrc"), resourceList(high, outDir));

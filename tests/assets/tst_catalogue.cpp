@@ -65,6 +65,8 @@ private slots:
     void largerRenditions_data();
     void largerRenditions();
     void decodedAsRead();
+    void facesOfEveryDeck_data();
+    void facesOfEveryDeck();
     void renditionForEveryRatio_data();
     void renditionForEveryRatio();
     void decodedAhead_data();
@@ -445,6 +447,44 @@ void TestCatalogue::decodedAhead()
         QVERIFY(pictures(early).at(i).pixmap(ahead).toImage() ==
                 pictures(onDemand).at(i).pixmap(ahead).toImage());
     }
+}
+
+void TestCatalogue::facesOfEveryDeck_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const QString &language : assets::Catalogue::deckLanguages())
+        QTest::newRow(qPrintable(language)) << language;
+}
+
+// Every deck's faces, stacked from their animal's upper part and their own name, are whole cards
+// at both sizes, decoded as read, and an animal's upper rows are the same in every deck.
+void TestCatalogue::facesOfEveryDeck()
+{
+    QFETCH(QString, language);
+    const assets::Catalogue catalogue(language);
+    const assets::Catalogue english;
+    const QString list =
+        language == QLatin1String("en") ? QStringLiteral("kepek") : QStringLiteral("kepek/") + language;
+    for (int scale : {1, 2})
+        for (int i = 0; i < assets::kepek::Count; ++i) {
+            const QString name = QStringLiteral("%1 %2 at %3x").arg(list).arg(i).arg(scale);
+            QImage read = assets::Catalogue::image(list, i, scale);
+            QVERIFY2(read.size() == QSize(74, 86) * scale, qPrintable(name));
+            QCOMPARE(read.devicePixelRatio(), qreal(scale));
+            read = read.convertToFormat(QImage::Format_ARGB32);
+            const QRgb key = assets::keyColour(read);
+            for (int y = 0; y < read.height(); ++y)
+                for (int x = 0; x < read.width(); ++x)
+                    if (read.pixel(x, y) == key)
+                        read.setPixel(x, y, 0);
+            const QImage decoded = catalogue.kepek().at(i).pixmap(scale).toImage().convertToFormat(
+                QImage::Format_ARGB32);
+            QVERIFY2(decoded == read, qPrintable(name));
+        }
+    // The unicorn is every deck's first face.
+    const QImage unicorn = catalogue.kepek().at(0).pixmap(2).toImage();
+    const QImage englishUnicorn = english.kepek().at(0).pixmap(2).toImage();
+    QCOMPARE(unicorn.copy(0, 0, 148, 120), englishUnicorn.copy(0, 0, 148, 120));
 }
 
 void TestCatalogue::boardCards_data()
