@@ -218,6 +218,7 @@ void Game::newClick()
         // The abandoned game's score is dropped, not compared with the table.
         ResetBoard();
         m_dealing.DealCards(m_board);
+        emit boardDealt();
     }
     m_services.timer1.switchOn();
 }
@@ -233,6 +234,7 @@ void Game::EndOfGame()
             m_services.timer1.switchOn();
             ResetBoard();
             m_dealing.DealCards(m_board);
+            emit boardDealt();
         } else {
             m_services.desktop.terminate();
         }
@@ -245,6 +247,7 @@ void Game::EndOfGame()
     ShowHighScores();
     ResetBoard();
     m_dealing.DealCards(m_board);
+    emit boardDealt();
 }
 
 // Stored exactly as typed: not trimmed, and it may be empty. A store that fails must not cost the

@@ -106,6 +106,8 @@ signals:
     void pairJudged(bool pair);
     void bonusConverted(qint32 bonus);
     void gameEnded(qint32 score);
+    // A new board is dealt, after the new-game question or at the end of a game.
+    void boardDealt();
     // Another board is laid out: its cards are at their new rows and columns, face down.
     void boardLaidOut();
 

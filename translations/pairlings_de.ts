@@ -21,26 +21,6 @@
         <translation>Beenden</translation>
     </message>
     <message>
-        <source>Unicorn bonus: %1</source>
-        <translation>Einhorn-Bonus: %1</translation>
-    </message>
-    <message>
-        <source>Total score: %1</source>
-        <translation>Gesamtpunkte: %1</translation>
-    </message>
-    <message>
-        <source>A pair! Total score: %1</source>
-        <translation>Ein Paar! Gesamtpunkte: %1</translation>
-    </message>
-    <message>
-        <source>Not a pair. Total score: %1</source>
-        <translation>Kein Paar. Gesamtpunkte: %1</translation>
-    </message>
-    <message>
-        <source>All pairs found! Total score: %1</source>
-        <translation>Alle Paare gefunden! Gesamtpunkte: %1</translation>
-    </message>
-    <message>
         <source>Game paused</source>
         <translation>Spiel angehalten</translation>
     </message>
@@ -72,18 +52,67 @@
         <source>Your name</source>
         <translation>Dein Name</translation>
     </message>
-    <message numerus="yes">
-        <source>The unicorn brings %n bonus points! Total score: %1</source>
-        <translation>
-            <numerusform>Das Einhorn bringt %n Bonuspunkt! Gesamtpunkte: %1</numerusform>
-            <numerusform>Das Einhorn bringt %n Bonuspunkte! Gesamtpunkte: %1</numerusform>
-        </translation>
+    <message>
+        <source>Unicorn bonus %1</source>
+        <translation>Einhornbonus %1</translation>
+    </message>
+    <message>
+        <source>Total score %1</source>
+        <translation>Gesamtpunkte %1</translation>
+    </message>
+    <message>
+        <source>A pair! %1.</source>
+        <extracomment>The verdict on the second card turned, then that card&apos;s animal.</extracomment>
+        <translation>Ein Paar! %1.</translation>
+    </message>
+    <message>
+        <source>Not a pair. %1.</source>
+        <extracomment>The verdict on the second card turned, then that card&apos;s animal.</extracomment>
+        <translation>Kein Paar. %1.</translation>
+    </message>
+    <message>
+        <source>Face down again.</source>
+        <extracomment>The two cards of a miss turn back face down.</extracomment>
+        <translation>Wieder verdeckt.</translation>
     </message>
     <message numerus="yes">
-        <source>%1. %2: %n points</source>
+        <source>The unicorn brings %n bonus points!</source>
         <translation>
-            <numerusform>%1. %2: %n Punkt</numerusform>
-            <numerusform>%1. %2: %n Punkte</numerusform>
+            <numerusform>Das Einhorn bringt %n Bonuspunkt!</numerusform>
+            <numerusform>Das Einhorn bringt %n Bonuspunkte!</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>All pairs found!</source>
+        <translation>Alle Paare gefunden!</translation>
+    </message>
+    <message>
+        <source>Please wait.</source>
+        <extracomment>A key pressed while a pair is being judged and no card can turn.</extracomment>
+        <translation>Einen Moment noch.</translation>
+    </message>
+    <message>
+        <source>Already open.</source>
+        <extracomment>A key pressed on the card that is already turned up.</extracomment>
+        <translation>Die ist schon offen.</translation>
+    </message>
+    <message>
+        <source>New cards dealt.</source>
+        <translation>Neue Karten liegen aus.</translation>
+    </message>
+    <message>
+        <source>Quit the game?</source>
+        <translation>Spiel beenden?</translation>
+    </message>
+    <message>
+        <source>About the game</source>
+        <translation>Über das Spiel</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1. %2, %n points</source>
+        <translation>
+            <numerusform>%1. %2, %n Punkt</numerusform>
+            <numerusform>%1. %2, %n Punkte</numerusform>
         </translation>
     </message>
     <message>
@@ -126,6 +155,24 @@
     <message>
         <source>Part of the settings file could not be read or kept as it was, so the file as it was is kept in %1. Pairlings has written a new settings file and goes on with it.</source>
         <translation>Ein Teil der Einstellungsdatei konnte nicht gelesen oder nicht unverändert bewahrt werden. Deshalb liegt die Datei, so wie sie war, jetzt in %1. Pairlings hat eine neue Einstellungsdatei angelegt und spielt damit weiter.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::DesktopActions</name>
+    <message>
+        <source>The home page could not be opened on this computer.
+A grown-up can visit it at %1</source>
+        <translation>Die Homepage ließ sich auf diesem Computer nicht öffnen.
+Ein Erwachsener kann sie unter %1 aufrufen.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::QuitQuestion</name>
+    <message>
+        <source>Are you sure you want
+to quit the game?</source>
+        <translation>Willst du das Spiel
+wirklich beenden?</translation>
     </message>
 </context>
 <context>

@@ -4,17 +4,17 @@
 <context>
     <name>Spoken</name>
     <message numerus="yes">
-        <source>The unicorn brings %n bonus points! Total score: %1</source>
+        <source>The unicorn brings %n bonus points!</source>
         <translation>
-            <numerusform>The unicorn brings %n bonus point! Total score: %1</numerusform>
-            <numerusform>The unicorn brings %n bonus points! Total score: %1</numerusform>
+            <numerusform>The unicorn brings %n bonus point!</numerusform>
+            <numerusform>The unicorn brings %n bonus points!</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1. %2: %n points</source>
+        <source>%1. %2, %n points</source>
         <translation>
-            <numerusform>%1. %2: %n point</numerusform>
-            <numerusform>%1. %2: %n points</numerusform>
+            <numerusform>%1. %2, %n point</numerusform>
+            <numerusform>%1. %2, %n points</numerusform>
         </translation>
     </message>
     <message numerus="yes">

@@ -21,26 +21,6 @@
         <translation>Salir</translation>
     </message>
     <message>
-        <source>Unicorn bonus: %1</source>
-        <translation>Premio del unicornio: %1</translation>
-    </message>
-    <message>
-        <source>Total score: %1</source>
-        <translation>Puntuación total: %1</translation>
-    </message>
-    <message>
-        <source>A pair! Total score: %1</source>
-        <translation>¡Una pareja! Puntuación total: %1</translation>
-    </message>
-    <message>
-        <source>Not a pair. Total score: %1</source>
-        <translation>No es una pareja. Puntuación total: %1</translation>
-    </message>
-    <message>
-        <source>All pairs found! Total score: %1</source>
-        <translation>¡Has encontrado todas las parejas! Puntuación total: %1</translation>
-    </message>
-    <message>
         <source>Game paused</source>
         <translation>Juego en pausa</translation>
     </message>
@@ -72,18 +52,67 @@
         <source>Your name</source>
         <translation>Tu nombre</translation>
     </message>
-    <message numerus="yes">
-        <source>The unicorn brings %n bonus points! Total score: %1</source>
-        <translation>
-            <numerusform>¡El unicornio trae %n punto extra! Puntuación total: %1</numerusform>
-            <numerusform>¡El unicornio trae %n puntos extra! Puntuación total: %1</numerusform>
-        </translation>
+    <message>
+        <source>Unicorn bonus %1</source>
+        <translation>Premio del unicornio %1</translation>
+    </message>
+    <message>
+        <source>Total score %1</source>
+        <translation>Puntuación total %1</translation>
+    </message>
+    <message>
+        <source>A pair! %1.</source>
+        <extracomment>The verdict on the second card turned, then that card&apos;s animal.</extracomment>
+        <translation>¡Una pareja! %1.</translation>
+    </message>
+    <message>
+        <source>Not a pair. %1.</source>
+        <extracomment>The verdict on the second card turned, then that card&apos;s animal.</extracomment>
+        <translation>No es una pareja. %1.</translation>
+    </message>
+    <message>
+        <source>Face down again.</source>
+        <extracomment>The two cards of a miss turn back face down.</extracomment>
+        <translation>Otra vez boca abajo.</translation>
     </message>
     <message numerus="yes">
-        <source>%1. %2: %n points</source>
+        <source>The unicorn brings %n bonus points!</source>
         <translation>
-            <numerusform>%1. %2: %n punto</numerusform>
-            <numerusform>%1. %2: %n puntos</numerusform>
+            <numerusform>¡El unicornio trae %n punto extra!</numerusform>
+            <numerusform>¡El unicornio trae %n puntos extra!</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>All pairs found!</source>
+        <translation>¡Has encontrado todas las parejas!</translation>
+    </message>
+    <message>
+        <source>Please wait.</source>
+        <extracomment>A key pressed while a pair is being judged and no card can turn.</extracomment>
+        <translation>Espera un momento.</translation>
+    </message>
+    <message>
+        <source>Already open.</source>
+        <extracomment>A key pressed on the card that is already turned up.</extracomment>
+        <translation>Ya está boca arriba.</translation>
+    </message>
+    <message>
+        <source>New cards dealt.</source>
+        <translation>Cartas nuevas repartidas.</translation>
+    </message>
+    <message>
+        <source>Quit the game?</source>
+        <translation>¿Salir del juego?</translation>
+    </message>
+    <message>
+        <source>About the game</source>
+        <translation>Acerca del juego</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1. %2, %n points</source>
+        <translation>
+            <numerusform>%1. %2, %n punto</numerusform>
+            <numerusform>%1. %2, %n puntos</numerusform>
         </translation>
     </message>
     <message>
@@ -126,6 +155,24 @@
     <message>
         <source>Part of the settings file could not be read or kept as it was, so the file as it was is kept in %1. Pairlings has written a new settings file and goes on with it.</source>
         <translation>Una parte del archivo de ajustes no se pudo leer o conservar tal como estaba, así que el archivo tal como estaba se guarda en %1. Pairlings ha escrito un archivo de ajustes nuevo y sigue con él.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::DesktopActions</name>
+    <message>
+        <source>The home page could not be opened on this computer.
+A grown-up can visit it at %1</source>
+        <translation>No se ha podido abrir la página web en este ordenador.
+Un adulto puede visitarla en %1</translation>
+    </message>
+</context>
+<context>
+    <name>ui::QuitQuestion</name>
+    <message>
+        <source>Are you sure you want
+to quit the game?</source>
+        <translation>¿Seguro que quieres
+salir del juego?</translation>
     </message>
 </context>
 <context>

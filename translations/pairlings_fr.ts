@@ -21,26 +21,6 @@
         <translation>Quitter</translation>
     </message>
     <message>
-        <source>Unicorn bonus: %1</source>
-        <translation>Bonus de la licorne&#xa0;: %1</translation>
-    </message>
-    <message>
-        <source>Total score: %1</source>
-        <translation>Score total&#xa0;: %1</translation>
-    </message>
-    <message>
-        <source>A pair! Total score: %1</source>
-        <translation>Une paire&#xa0;! Score total&#xa0;: %1</translation>
-    </message>
-    <message>
-        <source>Not a pair. Total score: %1</source>
-        <translation>Ce n&apos;est pas une paire. Score total&#xa0;: %1</translation>
-    </message>
-    <message>
-        <source>All pairs found! Total score: %1</source>
-        <translation>Tu as trouvé toutes les paires&#xa0;! Score total&#xa0;: %1</translation>
-    </message>
-    <message>
         <source>Game paused</source>
         <translation>Partie en pause</translation>
     </message>
@@ -72,18 +52,67 @@
         <source>Your name</source>
         <translation>Ton prénom</translation>
     </message>
-    <message numerus="yes">
-        <source>The unicorn brings %n bonus points! Total score: %1</source>
-        <translation>
-            <numerusform>La licorne apporte %n point de bonus&#xa0;! Score total&#xa0;: %1</numerusform>
-            <numerusform>La licorne apporte %n points de bonus&#xa0;! Score total&#xa0;: %1</numerusform>
-        </translation>
+    <message>
+        <source>Unicorn bonus %1</source>
+        <translation>Bonus de la licorne %1</translation>
+    </message>
+    <message>
+        <source>Total score %1</source>
+        <translation>Score total %1</translation>
+    </message>
+    <message>
+        <source>A pair! %1.</source>
+        <extracomment>The verdict on the second card turned, then that card&apos;s animal.</extracomment>
+        <translation>Une paire&#xa0;! %1.</translation>
+    </message>
+    <message>
+        <source>Not a pair. %1.</source>
+        <extracomment>The verdict on the second card turned, then that card&apos;s animal.</extracomment>
+        <translation>Ce n&apos;est pas une paire. %1.</translation>
+    </message>
+    <message>
+        <source>Face down again.</source>
+        <extracomment>The two cards of a miss turn back face down.</extracomment>
+        <translation>De nouveau face cachée.</translation>
     </message>
     <message numerus="yes">
-        <source>%1. %2: %n points</source>
+        <source>The unicorn brings %n bonus points!</source>
         <translation>
-            <numerusform>%1. %2&#xa0;: %n point</numerusform>
-            <numerusform>%1. %2&#xa0;: %n points</numerusform>
+            <numerusform>La licorne apporte %n point de bonus&#xa0;!</numerusform>
+            <numerusform>La licorne apporte %n points de bonus&#xa0;!</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>All pairs found!</source>
+        <translation>Tu as trouvé toutes les paires&#xa0;!</translation>
+    </message>
+    <message>
+        <source>Please wait.</source>
+        <extracomment>A key pressed while a pair is being judged and no card can turn.</extracomment>
+        <translation>Attends un peu.</translation>
+    </message>
+    <message>
+        <source>Already open.</source>
+        <extracomment>A key pressed on the card that is already turned up.</extracomment>
+        <translation>Elle est déjà retournée.</translation>
+    </message>
+    <message>
+        <source>New cards dealt.</source>
+        <translation>Nouvelles cartes distribuées.</translation>
+    </message>
+    <message>
+        <source>Quit the game?</source>
+        <translation>Quitter le jeu&#xa0;?</translation>
+    </message>
+    <message>
+        <source>About the game</source>
+        <translation>À propos du jeu</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1. %2, %n points</source>
+        <translation>
+            <numerusform>%1. %2, %n point</numerusform>
+            <numerusform>%1. %2, %n points</numerusform>
         </translation>
     </message>
     <message>
@@ -126,6 +155,24 @@
     <message>
         <source>Part of the settings file could not be read or kept as it was, so the file as it was is kept in %1. Pairlings has written a new settings file and goes on with it.</source>
         <translation>Une partie du fichier de réglages n&apos;a pas pu être lue ou gardée telle quelle&#xa0;: le fichier tel qu&apos;il était est donc conservé dans %1. Pairlings a écrit un nouveau fichier de réglages et continue avec lui.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::DesktopActions</name>
+    <message>
+        <source>The home page could not be opened on this computer.
+A grown-up can visit it at %1</source>
+        <translation>Le site n&apos;a pas pu s&apos;ouvrir sur cet ordinateur.
+Un adulte peut le consulter à l&apos;adresse %1</translation>
+    </message>
+</context>
+<context>
+    <name>ui::QuitQuestion</name>
+    <message>
+        <source>Are you sure you want
+to quit the game?</source>
+        <translation>Veux-tu vraiment
+quitter le jeu&#xa0;?</translation>
     </message>
 </context>
 <context>

@@ -21,26 +21,6 @@
         <translation>Kilépés</translation>
     </message>
     <message>
-        <source>Unicorn bonus: %1</source>
-        <translation>Egyszarvú-bónusz: %1</translation>
-    </message>
-    <message>
-        <source>Total score: %1</source>
-        <translation>Összpontszám: %1</translation>
-    </message>
-    <message>
-        <source>A pair! Total score: %1</source>
-        <translation>Egy pár! Összpontszám: %1</translation>
-    </message>
-    <message>
-        <source>Not a pair. Total score: %1</source>
-        <translation>Ez nem pár. Összpontszám: %1</translation>
-    </message>
-    <message>
-        <source>All pairs found! Total score: %1</source>
-        <translation>Minden pár megvan! Összpontszám: %1</translation>
-    </message>
-    <message>
         <source>Game paused</source>
         <translation>A játék szünetel</translation>
     </message>
@@ -72,16 +52,65 @@
         <source>Your name</source>
         <translation>A neved</translation>
     </message>
-    <message numerus="yes">
-        <source>The unicorn brings %n bonus points! Total score: %1</source>
-        <translation>
-            <numerusform>Az egyszarvú %n bónuszpontot hoz! Összpontszám: %1</numerusform>
-        </translation>
+    <message>
+        <source>Unicorn bonus %1</source>
+        <translation>Egyszarvúbónusz %1</translation>
+    </message>
+    <message>
+        <source>Total score %1</source>
+        <translation>Összpontszám %1</translation>
+    </message>
+    <message>
+        <source>A pair! %1.</source>
+        <extracomment>The verdict on the second card turned, then that card&apos;s animal.</extracomment>
+        <translation>Egy pár! %1.</translation>
+    </message>
+    <message>
+        <source>Not a pair. %1.</source>
+        <extracomment>The verdict on the second card turned, then that card&apos;s animal.</extracomment>
+        <translation>Ez nem pár. %1.</translation>
+    </message>
+    <message>
+        <source>Face down again.</source>
+        <extracomment>The two cards of a miss turn back face down.</extracomment>
+        <translation>Újra képpel lefelé.</translation>
     </message>
     <message numerus="yes">
-        <source>%1. %2: %n points</source>
+        <source>The unicorn brings %n bonus points!</source>
         <translation>
-            <numerusform>%1. %2: %n pont</numerusform>
+            <numerusform>Az egyszarvú %n bónuszpontot hoz!</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>All pairs found!</source>
+        <translation>Minden pár megvan!</translation>
+    </message>
+    <message>
+        <source>Please wait.</source>
+        <extracomment>A key pressed while a pair is being judged and no card can turn.</extracomment>
+        <translation>Várj egy kicsit.</translation>
+    </message>
+    <message>
+        <source>Already open.</source>
+        <extracomment>A key pressed on the card that is already turned up.</extracomment>
+        <translation>Ez már fel van fordítva.</translation>
+    </message>
+    <message>
+        <source>New cards dealt.</source>
+        <translation>Új kártyák kiosztva.</translation>
+    </message>
+    <message>
+        <source>Quit the game?</source>
+        <translation>Kilépsz a játékból?</translation>
+    </message>
+    <message>
+        <source>About the game</source>
+        <translation>A játékról</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1. %2, %n points</source>
+        <translation>
+            <numerusform>%1. %2, %n pont</numerusform>
         </translation>
     </message>
     <message>
@@ -122,6 +151,24 @@
     <message>
         <source>Part of the settings file could not be read or kept as it was, so the file as it was is kept in %1. Pairlings has written a new settings file and goes on with it.</source>
         <translation>A beállításfájl egy részét nem sikerült beolvasni vagy változatlanul megőrizni, ezért a fájl eredeti állapotában itt maradt meg: %1. A Pairlings új beállításfájlt írt, és azzal folytatja.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::DesktopActions</name>
+    <message>
+        <source>The home page could not be opened on this computer.
+A grown-up can visit it at %1</source>
+        <translation>A honlapot nem sikerült megnyitni ezen a számítógépen.
+Egy felnőtt böngészőben megnyithatja a %1 címen.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::QuitQuestion</name>
+    <message>
+        <source>Are you sure you want
+to quit the game?</source>
+        <translation>Biztosan ki szeretnél
+lépni a játékból?</translation>
     </message>
 </context>
 <context>

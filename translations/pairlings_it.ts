@@ -21,26 +21,6 @@
         <translation>Esci</translation>
     </message>
     <message>
-        <source>Unicorn bonus: %1</source>
-        <translation>Bonus dell&apos;unicorno: %1</translation>
-    </message>
-    <message>
-        <source>Total score: %1</source>
-        <translation>Punteggio totale: %1</translation>
-    </message>
-    <message>
-        <source>A pair! Total score: %1</source>
-        <translation>Una coppia! Punteggio totale: %1</translation>
-    </message>
-    <message>
-        <source>Not a pair. Total score: %1</source>
-        <translation>Non è una coppia. Punteggio totale: %1</translation>
-    </message>
-    <message>
-        <source>All pairs found! Total score: %1</source>
-        <translation>Hai trovato tutte le coppie! Punteggio totale: %1</translation>
-    </message>
-    <message>
         <source>Game paused</source>
         <translation>Gioco in pausa</translation>
     </message>
@@ -72,18 +52,67 @@
         <source>Your name</source>
         <translation>Il tuo nome</translation>
     </message>
-    <message numerus="yes">
-        <source>The unicorn brings %n bonus points! Total score: %1</source>
-        <translation>
-            <numerusform>L&apos;unicorno porta %n punto bonus! Punteggio totale: %1</numerusform>
-            <numerusform>L&apos;unicorno porta %n punti bonus! Punteggio totale: %1</numerusform>
-        </translation>
+    <message>
+        <source>Unicorn bonus %1</source>
+        <translation>Bonus dell&apos;unicorno %1</translation>
+    </message>
+    <message>
+        <source>Total score %1</source>
+        <translation>Punteggio totale %1</translation>
+    </message>
+    <message>
+        <source>A pair! %1.</source>
+        <extracomment>The verdict on the second card turned, then that card&apos;s animal.</extracomment>
+        <translation>Una coppia! %1.</translation>
+    </message>
+    <message>
+        <source>Not a pair. %1.</source>
+        <extracomment>The verdict on the second card turned, then that card&apos;s animal.</extracomment>
+        <translation>Non è una coppia. %1.</translation>
+    </message>
+    <message>
+        <source>Face down again.</source>
+        <extracomment>The two cards of a miss turn back face down.</extracomment>
+        <translation>Di nuovo coperte.</translation>
     </message>
     <message numerus="yes">
-        <source>%1. %2: %n points</source>
+        <source>The unicorn brings %n bonus points!</source>
         <translation>
-            <numerusform>%1. %2: %n punto</numerusform>
-            <numerusform>%1. %2: %n punti</numerusform>
+            <numerusform>L&apos;unicorno porta %n punto bonus!</numerusform>
+            <numerusform>L&apos;unicorno porta %n punti bonus!</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>All pairs found!</source>
+        <translation>Hai trovato tutte le coppie!</translation>
+    </message>
+    <message>
+        <source>Please wait.</source>
+        <extracomment>A key pressed while a pair is being judged and no card can turn.</extracomment>
+        <translation>Aspetta un momento.</translation>
+    </message>
+    <message>
+        <source>Already open.</source>
+        <extracomment>A key pressed on the card that is already turned up.</extracomment>
+        <translation>È già scoperta.</translation>
+    </message>
+    <message>
+        <source>New cards dealt.</source>
+        <translation>Nuove carte distribuite.</translation>
+    </message>
+    <message>
+        <source>Quit the game?</source>
+        <translation>Uscire dal gioco?</translation>
+    </message>
+    <message>
+        <source>About the game</source>
+        <translation>Informazioni sul gioco</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1. %2, %n points</source>
+        <translation>
+            <numerusform>%1. %2, %n punto</numerusform>
+            <numerusform>%1. %2, %n punti</numerusform>
         </translation>
     </message>
     <message>
@@ -126,6 +155,24 @@
     <message>
         <source>Part of the settings file could not be read or kept as it was, so the file as it was is kept in %1. Pairlings has written a new settings file and goes on with it.</source>
         <translation>Una parte del file delle impostazioni non si è potuta leggere o conservare così com&apos;era, perciò il file com&apos;era è conservato in %1. Pairlings ha scritto un nuovo file delle impostazioni e continua con quello.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::DesktopActions</name>
+    <message>
+        <source>The home page could not be opened on this computer.
+A grown-up can visit it at %1</source>
+        <translation>Non è stato possibile aprire il sito su questo computer.
+Un adulto può visitarlo all&apos;indirizzo %1</translation>
+    </message>
+</context>
+<context>
+    <name>ui::QuitQuestion</name>
+    <message>
+        <source>Are you sure you want
+to quit the game?</source>
+        <translation>Vuoi davvero
+uscire dal gioco?</translation>
     </message>
 </context>
 <context>

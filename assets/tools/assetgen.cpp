@@ -962,14 +962,15 @@ QByteArray resourceList(const QStringList &files, const QString &outDir)
     return qrc + "</qresource>\n</RCC>\n";
 }
 
-// The two resource lists, both compressed by the build: the pictures at their own size, their
-// sizes, the regions and the sounds; the larger renditions. The sizes are a table of their own,
+// The three resource lists, all compressed by the build, apart so that they compress at the same
+// time: the pictures at their own size, their sizes, the regions and the sounds; the larger
+// renditions; the smaller boards' cards at both sizes. The sizes are a table of their own,
 // "list/index.bmp width height" a line, so the program knows every picture's size without
 // unpacking any.
 void writeResourceLists(const cataloguefile::Catalogue &catalogue,
                         const std::vector<Entry> &entries, const QString &outDir)
 {
-    QStringList low, high;
+    QStringList low, high, boards;
     QByteArray sizes;
     for (const Entry &e : entries) {
         low << e.outputName();
@@ -985,11 +986,12 @@ void writeResourceLists(const cataloguefile::Catalogue &catalogue,
         // sizes.
         if (isCard(e))
             for (const cataloguefile::BoardCards &cards : catalogue.boardCards) {
-                high << boardEntry(e, cards).outputName() << boardEntry(e, cards).outputName(HighScale);
+                boards << boardEntry(e, cards).outputName()
+                       << boardEntry(e, cards).outputName(HighScale);
                 if (e.kind == QLatin1String("card")) {
                     const QString art = QString::fromStdString(cards.folder) +
                                         QStringLiteral("/art/") + artName(e.source);
-                    high << art + QStringLiteral(".bmp") << art + QStringLiteral("@2x.bmp");
+                    boards << art + QStringLiteral(".bmp") << art + QStringLiteral("@2x.bmp");
                 }
             }
         if (e.kind == QLatin1String("skin") && !e.list.contains(QLatin1Char('/')))
@@ -1002,6 +1004,8 @@ void writeResourceLists(const cataloguefile::Catalogue &catalogue,
     writeIfChanged(outDir + QStringLiteral("/pictures.qrc"), resourceList(low, outDir));
     high.removeDuplicates();
     writeIfChanged(outDir + QStringLiteral("/pictures_2x.qrc"), resourceList(high, outDir));
+    boards.removeDuplicates();
+    writeIfChanged(outDir + QStringLiteral("/pictures_boards.qrc"), resourceList(boards, outDir));
 }
 
 // A C++ string literal of UTF-8 text, every byte outside ASCII written in octal (a hex escape

@@ -9,7 +9,8 @@
 #
 # Here is only what the tests need beyond the build: an X server, screenshots and input, a
 # Wayland compositor and Qt's Wayland platform, sound servers to listen to, the accessibility bus
-# and pyatspi to read it (with the Python imaging library for its screenshots), a speech
+# and pyatspi to read it (with the Python imaging library for its screenshots), a real screen
+# reader speaking through speech-dispatcher's espeak-ng, a speech
 # recogniser that understands the voice's English names, the package
 # checkers and autopkgtest for the package test, the second AppStream checker, and Qt Multimedia,
 # the sound output of the other systems' build (PAIRLINGS_SOUND_OUTPUT=qt), kept to check it
@@ -21,6 +22,7 @@ PAIRLINGS_TEST_PACKAGES=(
     pocketsphinx pocketsphinx-en-us
     pipewire pipewire-bin pipewire-pulse wireplumber dbus
     at-spi2-core python3-pyatspi python3-gi python3-pil
+    orca speech-dispatcher speech-dispatcher-espeak-ng python3-speechd
     lintian autopkgtest appstream-util
     qt6-multimedia-dev
 )

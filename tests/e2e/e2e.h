@@ -109,10 +109,14 @@ inline QPoint cardTopLeft(int index)
     return {ui::boardlayout::cardLeft(c), ui::boardlayout::cardTop(r)};
 }
 
+// The middle of a card's picture: inside its frame and inside the keyboard's ring (9 pixels deep
+// on a card), so a card turned by a key reads as the same face.
+const QRect FaceMiddle(10, 10, 54, 66);
+
 // The picture inside a card's frame, as one value: two equal faces give equal values.
 inline QByteArray faceOf(const QImage &shot, QPoint origin, int index)
 {
-    const QImage face = shot.copy(QRect(origin + cardTopLeft(index) + QPoint(8, 8), QSize(58, 70)));
+    const QImage face = shot.copy(FaceMiddle.translated(origin + cardTopLeft(index)));
     // Hashing raw bits: both sides are plain 32-bit RGB with the alpha byte set.
     return QCryptographicHash::hash(
         QByteArray(reinterpret_cast<const char *>(face.constBits()), face.sizeInBytes()),
@@ -121,7 +125,7 @@ inline QByteArray faceOf(const QImage &shot, QPoint origin, int index)
 
 inline QByteArray faceOfPicture(const QImage &picture)
 {
-    const QImage face = picture.convertToFormat(QImage::Format_RGB32).copy(QRect(8, 8, 58, 70));
+    const QImage face = picture.convertToFormat(QImage::Format_RGB32).copy(FaceMiddle);
     return QCryptographicHash::hash(
         QByteArray(reinterpret_cast<const char *>(face.constBits()), face.sizeInBytes()),
         QCryptographicHash::Md5);

@@ -29,7 +29,7 @@ ui::Program::Options ProgramHarness::options(VirtualClock *clock, game::Waiter *
     o.alarms = alarms;
     o.openUrl = [this](const QUrl &url) {
         opened.append(url);
-        return false;
+        return openUrlAnswer;
     };
     if (clock) {
         m_virtualTimer = std::make_unique<VirtualTimer>(*clock);

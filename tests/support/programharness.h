@@ -33,6 +33,8 @@ public:
     SilentOutput sound;
     // Every address handed to the browser.
     QList<QUrl> opened;
+    // What the stand-in browser answers: true, it took the address.
+    bool openUrlAnswer = true;
     bool ended = false;
 
 private:

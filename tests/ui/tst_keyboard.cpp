@@ -6,6 +6,7 @@
 #include "tests/support/offscreen.h"
 #include "tests/support/programharness.h"
 #include "ui/controls/cardview.h"
+#include "ui/controls/focusring.h"
 #include "ui/controls/imagebutton.h"
 #include "ui/controls/picturecontrol.h"
 #include "ui/windows/accessibility.h"
@@ -55,9 +56,10 @@ struct Program : testing::ProgramHarness {
     }
 };
 
-// Presses a key in the next modal dialog once it has the keyboard; records what had the focus.
+// Presses keys in the next modal dialog once it has the keyboard, one after another; records the
+// dialog and what had the focus when it opened.
 struct KeyInDialog : QObject {
-    KeyInDialog(Qt::Key key) : m_key(key)
+    KeyInDialog(QList<Qt::Key> keys) : m_keys(std::move(keys))
     {
         connect(&m_poll, &QTimer::timeout, this, [this] {
             auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
@@ -65,17 +67,22 @@ struct KeyInDialog : QObject {
                 return;
             m_poll.stop();
             opened = dialog;
-            QTest::keyClick(focused(), m_key);
-            // A key that did not close it (a failed check): close it, so the test goes on.
+            focusAtOpen = focused()->objectName();
+            for (Qt::Key key : m_keys)
+                if (dialog->isVisible())
+                    QTest::keyClick(focused(), key);
+            // Keys that did not close it (a failed check): close it, so the test goes on.
             if (dialog->isVisible())
                 dialog->reject();
         });
         m_poll.start(5);
     }
+    KeyInDialog(Qt::Key key) : KeyInDialog(QList<Qt::Key>{key}) {}
     QDialog *opened = nullptr;
+    QString focusAtOpen;
 
 private:
-    Qt::Key m_key;
+    QList<Qt::Key> m_keys;
     QTimer m_poll;
 };
 
@@ -119,6 +126,10 @@ private slots:
     void tabGoesRound();
     void keysPressTheButtons_data();
     void keysPressTheButtons();
+    void newGameQuestionOpensOnResume();
+    void newDealStartsOnTheFirstCard();
+    void exitByKeyAsksFirst_data();
+    void exitByKeyAsksFirst();
     void ringOnlyAfterAKey();
     void smallBoardByKeys_data();
     void smallBoardByKeys();
@@ -177,14 +188,20 @@ void TestKeyboard::spaceAndEnterTurnTheCard()
 {
     Program p;
     game::TKartya &first = p.board().card(1);
-    // A mouse click turns a card without taking the focus to it.
+    // A mouse click turns a card and makes it the keyboard's card, the ring staying away until
+    // the next key: from the side panel too, where a Space would otherwise press a button.
     p.key(Qt::Key_Right);
+    p.key(Qt::Key_Tab);
+    QCOMPARE(focused(), p.form1->new_);
     QTest::mouseClick(p.form1->cardView(5), Qt::LeftButton, {}, {37, 43});
     QVERIFY(p.board().card(5).FaceUp);
-    QCOMPARE(focused(), p.form1->cardView(2));
+    QCOMPARE(focused(), p.form1->cardView(5));
+    QCOMPARE(p.form1->currentCard(), 5);
+    QVERIFY(!ui::focusring::shown(p.form1->cardView(5)));
     p.board().TurnDown(p.board().card(5));
 
-    p.key(Qt::Key_Left);
+    p.keys(QStringLiteral("LLLL"));
+    QCOMPARE(focused(), p.form1->cardView(1));
     p.key(Qt::Key_Space);
     QVERIFY(first.FaceUp);
     QCOMPARE(p.board().OpenCount, 1);
@@ -299,6 +316,71 @@ void TestKeyboard::keysPressTheButtons()
     QVERIFY(p.ui.timer().isOn());
 }
 
+void TestKeyboard::newGameQuestionOpensOnResume()
+{
+    Program p;
+    p.key(Qt::Key_Tab);
+    QCOMPARE(focused(), p.form1->new_);
+    // Closed from its other button, it opens on Resume again next time.
+    for (int round = 0; round < 2; ++round) {
+        KeyInDialog keys(QList<Qt::Key>{Qt::Key_Right, Qt::Key_Escape});
+        p.key(Qt::Key_Space);
+        QVERIFY(keys.opened);
+        QCOMPARE(keys.opened->objectName(), QStringLiteral("form9"));
+        QCOMPARE(keys.focusAtOpen, QStringLiteral("Button1"));
+        QVERIFY(!keys.opened->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == p.form1; }));
+        QCOMPARE(focused(), p.form1->new_);
+    }
+}
+
+void TestKeyboard::newDealStartsOnTheFirstCard()
+{
+    Program p;
+    p.keys(QStringLiteral("RRRRR"));
+    QCOMPARE(p.form1->currentCard(), 6);
+    p.key(Qt::Key_Tab);
+    KeyInDialog newGame(QList<Qt::Key>{Qt::Key_Right, Qt::Key_Space});
+    p.key(Qt::Key_Space);
+    QVERIFY(newGame.opened);
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == p.form1; }));
+    QCOMPARE(p.form1->currentCard(), 1);
+    QCOMPARE(focused(), p.form1->cardView(1));
+}
+
+void TestKeyboard::exitByKeyAsksFirst_data()
+{
+    QTest::addColumn<QList<Qt::Key>>("keys");
+    QTest::addColumn<bool>("ended");
+    QTest::newRow("Escape resumes") << QList<Qt::Key>{Qt::Key_Escape} << false;
+    QTest::newRow("Space on Resume") << QList<Qt::Key>{Qt::Key_Space} << false;
+    QTest::newRow("Quit") << QList<Qt::Key>{Qt::Key_Right, Qt::Key_Return} << true;
+}
+
+// Two keys from a card reach the exit button: pressed with a key it asks first, on Resume; a
+// click on it ends the program at once, as it always did.
+void TestKeyboard::exitByKeyAsksFirst()
+{
+    QFETCH(QList<Qt::Key>, keys);
+    QFETCH(bool, ended);
+    Program p;
+    p.key(Qt::Key_Backtab);
+    QCOMPARE(focused(), p.form1->gomb_kilep);
+    KeyInDialog answer(keys);
+    p.key(Qt::Key_Space);
+    QVERIFY(answer.opened);
+    QCOMPARE(answer.opened->objectName(), QStringLiteral("quitQuestion"));
+    QCOMPARE(answer.focusAtOpen, QStringLiteral("Button1"));
+    QCOMPARE(p.ended, ended);
+    if (!ended) {
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == p.form1; }));
+        QCOMPARE(focused(), p.form1->gomb_kilep);
+        QVERIFY(p.ui.timer().isOn());
+        QTest::mouseClick(p.form1->gomb_kilep, Qt::LeftButton, {}, {10, 10});
+        QVERIFY(p.ended);
+    }
+}
+
 void TestKeyboard::ringOnlyAfterAKey()
 {
     Program p;
@@ -371,10 +453,7 @@ void TestKeyboard::smallBoardByKeys()
     QCOMPARE(choose.opened->objectName(), QStringLiteral("form8"));
     QCOMPARE(p.board().cardCount(), 6);
     QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == p.form1; }));
-    QCOMPARE(focused(), p.form1->gomb_tabla);
-    // On round to the board: the voice, minimize and exit buttons, then the board's first card.
-    for (int i = 0; i < 4; ++i)
-        p.key(Qt::Key_Tab);
+    // A new board starts the keyboard on its first card, as every new deal does.
     QCOMPARE(focused(), p.form1->cardView(1));
     p.keys(keys);
     QCOMPARE(p.form1->currentCard(), current);

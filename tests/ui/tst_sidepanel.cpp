@@ -24,7 +24,10 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -138,6 +141,9 @@ private slots:
 
     void homePageAddress_data();
     void homePageAddress();
+    void homePageNotOpenedIsTold();
+    void browserAnswer_data();
+    void browserAnswer();
 };
 
 void TestSidePanel::initTestCase()
@@ -712,8 +718,8 @@ void TestSidePanel::homePageAddress()
         QVERIFY(p.opened.isEmpty());
     else
         QCOMPARE(p.opened, QList<QUrl>{QUrl(opened)});
-    // Opened or not, and although the desktop reported failure, nothing is said: the pause
-    // dialog follows as usual and nothing else shows.
+    // Opened or not (an address that is no web page is quietly skipped), the pause dialog
+    // follows as usual and nothing else shows.
     QCOMPARE(script.shown, QList<QWidget *>{p.ui.Form2});
     QCOMPARE(script.unexpected, 0);
     QVERIFY(p.ui.timer().isOn());
@@ -721,6 +727,76 @@ void TestSidePanel::homePageAddress()
     QCOMPARE(store::RegIni().ReadText(game::SettingsKey, QStringLiteral("Homepage"),
                                       QStringLiteral("-")),
              stored ? setting : QStringLiteral("-"));
+}
+
+void TestSidePanel::homePageNotOpenedIsTold()
+{
+    Program p;
+    p.openUrlAnswer = false;
+    testing::DialogScript script;
+    QVERIFY(QTest::qWaitForWindowExposed(p.form1));
+    // The message box comes first, in the game's words and with the address; the pause follows.
+    QString told;
+    script.expect(true, [&] {
+        if (auto *m = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            told = m->text();
+    });
+    script.expect(true);
+    click(p.form1->LMDMMButton2);
+    QCOMPARE(told, ui::DesktopActions::cannotOpen(
+                       QUrl(QStringLiteral("https://www.quillbrook.example/pairlings"))));
+    QVERIFY(told.contains(QStringLiteral("https://www.quillbrook.example/pairlings")));
+    QCOMPARE(script.shown.size(), 2);
+    QCOMPARE(script.shown.at(1), p.ui.Form2);
+    QCOMPARE(script.unexpected, 0);
+    QVERIFY(p.ui.timer().isOn());
+}
+
+void TestSidePanel::browserAnswer_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("a browser took it") << "exit 0" << false;
+    QTest::newRow("no method available") << "echo 'no method available' >&2; exit 3" << true;
+    QTest::newRow("the browser failed") << "exit 4" << true;
+    QTest::newRow("no xdg-open") << "" << true;
+}
+
+// The desktop's browser as the program asks for it on Linux: xdg-open's exit status is the
+// answer, which comes on the event loop.
+void TestSidePanel::browserAnswer()
+{
+#if !defined(Q_OS_UNIX) || defined(Q_OS_MACOS)
+    QSKIP("xdg-open is the Linux desktop's");
+#else
+    QFETCH(QString, script);
+    QFETCH(bool, failed);
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    if (!script.isEmpty()) {
+        QFile tool(bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(tool.open(QIODevice::WriteOnly));
+        tool.write(QStringLiteral("#!/bin/sh\necho \"$1\" > \"%1\"\n%2\n")
+                       .arg(bin.filePath(QStringLiteral("asked")), script)
+                       .toUtf8());
+        tool.close();
+        tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit());
+    int failures = 0;
+    const QUrl url(QStringLiteral("https://example.org/a?b=1&c=2"));
+    QVERIFY(ui::openInBrowser(url, [&] { ++failures; }));
+    qputenv("PATH", path);
+    // Done once the run's process object is gone.
+    QTRY_VERIFY_WITH_TIMEOUT(qApp->findChildren<QProcess *>().isEmpty(), 30000);
+    QCOMPARE(failures, failed ? 1 : 0);
+    if (!script.isEmpty()) {
+        QFile asked(bin.filePath(QStringLiteral("asked")));
+        QVERIFY(asked.open(QIODevice::ReadOnly));
+        QCOMPARE(asked.readAll().trimmed(), url.toEncoded());
+    }
+#endif
 }
 
 QTEST_MAIN(TestSidePanel)

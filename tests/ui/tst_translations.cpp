@@ -196,37 +196,35 @@ void TestTranslations::countsTakeTheirPluralForm_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("bonus");
-    QTest::newRow("en 1") << "en" << 1 << "3. Mia: 1 point"
-                          << "The unicorn brings 1 bonus point! Total score: 12";
-    QTest::newRow("en 2") << "en" << 2 << "3. Mia: 2 points"
-                          << "The unicorn brings 2 bonus points! Total score: 12";
-    QTest::newRow("en 0") << "en" << 0 << "3. Mia: 0 points"
-                          << "The unicorn brings 0 bonus points! Total score: 12";
-    QTest::newRow("de 1") << "de" << 1 << "3. Mia: 1 Punkt"
-                          << "Das Einhorn bringt 1 Bonuspunkt! Gesamtpunkte: 12";
-    QTest::newRow("de 433") << "de" << 433 << "3. Mia: 433 Punkte"
-                            << "Das Einhorn bringt 433 Bonuspunkte! Gesamtpunkte: 12";
+    QTest::newRow("en 1") << "en" << 1 << "3. Mia, 1 point"
+                          << "The unicorn brings 1 bonus point!";
+    QTest::newRow("en 2") << "en" << 2 << "3. Mia, 2 points"
+                          << "The unicorn brings 2 bonus points!";
+    QTest::newRow("en 0") << "en" << 0 << "3. Mia, 0 points"
+                          << "The unicorn brings 0 bonus points!";
+    QTest::newRow("de 1") << "de" << 1 << "3. Mia, 1 Punkt"
+                          << "Das Einhorn bringt 1 Bonuspunkt!";
+    QTest::newRow("de 433") << "de" << 433 << "3. Mia, 433 Punkte"
+                            << "Das Einhorn bringt 433 Bonuspunkte!";
     // French counts nothing and one alike.
-    QTest::newRow("fr 0") << "fr" << 0 << QString::fromUtf8("3. Mia\u00a0: 0 point")
+    QTest::newRow("fr 0") << "fr" << 0 << QString::fromUtf8("3. Mia, 0 point")
                           << QString::fromUtf8(
-                                 "La licorne apporte 0 point de bonus\u00a0! Score total\u00a0: 12");
-    QTest::newRow("fr 2") << "fr" << 2 << QString::fromUtf8("3. Mia\u00a0: 2 points")
+                                 "La licorne apporte 0 point de bonus\u00a0!");
+    QTest::newRow("fr 2") << "fr" << 2 << QString::fromUtf8("3. Mia, 2 points")
                           << QString::fromUtf8(
-                                 "La licorne apporte 2 points de bonus\u00a0! Score total\u00a0: 12");
-    QTest::newRow("es 1") << "es" << 1 << "3. Mia: 1 punto"
+                                 "La licorne apporte 2 points de bonus\u00a0!");
+    QTest::newRow("es 1") << "es" << 1 << "3. Mia, 1 punto"
                           << QString::fromUtf8(
-                                 "\u00a1El unicornio trae 1 punto extra! Puntuaci\u00f3n total: 12");
-    QTest::newRow("it 1") << "it" << 1 << "3. Mia: 1 punto"
-                          << "L'unicorno porta 1 punto bonus! Punteggio totale: 12";
-    QTest::newRow("it 5") << "it" << 5 << "3. Mia: 5 punti"
-                          << "L'unicorno porta 5 punti bonus! Punteggio totale: 12";
+                                 "\u00a1El unicornio trae 1 punto extra!");
+    QTest::newRow("it 1") << "it" << 1 << "3. Mia, 1 punto"
+                          << "L'unicorno porta 1 punto bonus!";
+    QTest::newRow("it 5") << "it" << 5 << "3. Mia, 5 punti"
+                          << "L'unicorno porta 5 punti bonus!";
     // Hungarian names a counted thing in the singular whatever the count.
-    QTest::newRow("hu 1") << "hu" << 1 << "3. Mia: 1 pont"
-                          << QString::fromUtf8("Az egyszarv\u00fa 1 b\u00f3nuszpontot hoz! "
-                                               "\u00d6sszpontsz\u00e1m: 12");
-    QTest::newRow("hu 7") << "hu" << 7 << "3. Mia: 7 pont"
-                          << QString::fromUtf8("Az egyszarv\u00fa 7 b\u00f3nuszpontot hoz! "
-                                               "\u00d6sszpontsz\u00e1m: 12");
+    QTest::newRow("hu 1") << "hu" << 1 << "3. Mia, 1 pont"
+                          << QString::fromUtf8("Az egyszarv\u00fa 1 b\u00f3nuszpontot hoz!");
+    QTest::newRow("hu 7") << "hu" << 7 << "3. Mia, 7 pont"
+                          << QString::fromUtf8("Az egyszarv\u00fa 7 b\u00f3nuszpontot hoz!");
 }
 
 // A number that counts points reads in its plural form, English's "1 point" too, and a name
@@ -241,7 +239,7 @@ void TestTranslations::countsTakeTheirPluralForm()
     QVERIFY(translator.load(QStringLiteral("pairlings_") + language, QStringLiteral(":/i18n")));
     QVERIFY(QCoreApplication::installTranslator(&translator));
     QCOMPARE(ui::spoken::highScoreRow(3, QStringLiteral("Mia"), count), row);
-    QCOMPARE(ui::spoken::unicornBonus(count, 12), bonus);
+    QCOMPARE(ui::spoken::unicornBonus(count), bonus);
     QCOMPARE(ui::spoken::highScoreRow(3, QStringLiteral("%n %1"), count),
              QString(row).replace(QStringLiteral("Mia"), QStringLiteral("%n %1")));
     QCoreApplication::removeTranslator(&translator);

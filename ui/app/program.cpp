@@ -7,13 +7,14 @@
 #include "game/settings.h"
 #include "ui/controls/skin.h"
 #include "ui/platform/firstframe.h"
+#include "ui/platform/homepage.h"
 #include "ui/platform/soundeffects.h"
 #include "ui/platform/timer1.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QIcon>
+#include <QPointer>
 
 namespace ui {
 
@@ -99,8 +100,17 @@ void DesktopActions::openHomePage()
         return;
     }
     const QUrl url = homePageUrl(stored);
-    if (url.isValid())
-        m_openUrl(url);
+    if (url.isValid() && !m_openUrl(url))
+        m_eventLoop.reportError(cannotOpen(url));
+}
+
+QString DesktopActions::cannotOpen(const QUrl &url)
+{
+    return QCoreApplication::translate(
+               "ui::DesktopActions",
+               "The home page could not be opened on this computer.\nA grown-up can visit it "
+               "at %1")
+        .arg(url.toDisplayString());
 }
 
 void DesktopActions::terminate()
@@ -137,10 +147,15 @@ Program::Program(Options options)
       m_openStore(options.openStore ? std::move(options.openStore)
                                     : [] { return std::make_unique<store::RegIni>(); }),
       m_dialogs(m_eventLoop, *this),
-      m_desktop(
-          m_eventLoop, m_openStore,
-          options.openUrl ? std::move(options.openUrl)
-                          : [](const QUrl &url) { return QDesktopServices::openUrl(url); }),
+      m_desktop(m_eventLoop, m_openStore,
+                options.openUrl ? std::move(options.openUrl) : UrlOpener([this](const QUrl &url) {
+                    // The answer may come after this program object is gone.
+                    const QPointer<EventLoop> loop(&m_eventLoop);
+                    return openInBrowser(url, [loop, url] {
+                        if (loop)
+                            loop->reportError(DesktopActions::cannotOpen(url));
+                    });
+                })),
       m_game(withStartBoard(
           std::make_unique<game::Game>(
               game::Services{options.time ? options.time->clock : m_eventLoop.clock(),
@@ -154,6 +169,16 @@ Program::Program(Options options)
       Form1(m_form1.get())
 {
     m_keyboard.attach(*Form1);
+    // The countdown stands still while the question is open, as in the pause.
+    Form1->setQuitQuestion([this] {
+        createDialogs();
+        const bool counting = m_timer.isOn();
+        m_timer.switchOff();
+        const bool quit = m_eventLoop.execModal(*quitQuestion) == game::DialogResult::Ok;
+        if (counting && !quit)
+            m_timer.switchOn();
+        return quit;
+    });
     if (m_voice)
         QObject::connect(m_game.get(), &game::Game::nameSaid, m_voice.get(),
                          [voice = m_voice.get()](qint32 pair, bool withLetter) {
@@ -188,6 +213,7 @@ void Program::createDialogs()
     Form7 = new TForm7(Form1, m_catalogue);
     Form8 = new TForm8(Form1, m_catalogue);
     Form9 = new TForm9(Form1, m_catalogue);
+    quitQuestion = new QuitQuestion(Form1, m_catalogue);
 }
 
 void Program::showAtStart()

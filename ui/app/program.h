@@ -58,8 +58,11 @@ public:
     {
     }
     // Opens the home page address of the settings, or the default one, when it is a web address;
-    // anything else is silently not opened, and so is a page the desktop fails to open.
+    // anything else is silently not opened. A page the desktop cannot open (no browser) is told
+    // to the player, with its address.
     void openHomePage() override;
+    // The player's message for a page that did not open.
+    static QString cannotOpen(const QUrl &url);
     void terminate() override;
 
 private:
@@ -156,6 +159,7 @@ public:
     TForm7 *Form7 = nullptr;
     TForm8 *Form8 = nullptr;
     TForm9 *Form9 = nullptr;
+    QuitQuestion *quitQuestion = nullptr;
 };
 
 } // namespace ui

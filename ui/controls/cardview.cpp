@@ -61,7 +61,8 @@ void CardView::paintEvent(QPaintEvent *)
     pictureOf(m_catalogue, m_card.Picture(), m_pairs).draw(p, QPoint(0, 0));
     if (focusring::shown(this))
         focusring::paintRect(p, this, focusring::Ground::Light,
-                             CornerRadius * width() / boardlayout::CardWidth);
+                             CornerRadius * width() / boardlayout::CardWidth,
+                             focusring::Weight::Bold);
 }
 
 void CardView::mousePressEvent(QMouseEvent *event)
@@ -74,11 +75,19 @@ void CardView::mouseReleaseEvent(QMouseEvent *event)
     const bool click = m_pressed && event->button() == Qt::LeftButton &&
                        rect().contains(event->position().toPoint());
     m_pressed = false;
-    if (click)
-        press();
+    if (click) {
+        emit clickedByMouse();
+        this->click();
+    }
 }
 
 void CardView::press()
+{
+    emit pressedByKey();
+    click();
+}
+
+void CardView::click()
 {
     m_eventLoop.guarded([this] { m_card.Click(); });
 }

@@ -29,6 +29,11 @@ public:
     // The click of the keyboard and of a screen reader: the same call a mouse click makes.
     Q_INVOKABLE void press();
 
+signals:
+    // Before the card hears of a press by the keyboard or a screen reader, or of a mouse click.
+    void pressedByKey();
+    void clickedByMouse();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -38,6 +43,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void click();
+
     game::TKartya &m_card;
     EventLoop &m_eventLoop;
     const assets::Catalogue &m_catalogue;

@@ -18,6 +18,15 @@ namespace {
 const QColor DarkBand(0x14, 0x20, 0x6e);
 const QColor LightBand(Qt::white);
 constexpr int BandWidth = 2;
+// The bold ring's bands, dark outside and light inside. On a card the dark band does the work
+// against the light wood and the light face; a side-panel face's blue middle takes the light
+// band as well.
+struct Bands {
+    int dark;
+    int light;
+};
+constexpr Bands BoldOnCard{7, 2};
+constexpr Bands BoldOnPanel{5, 4};
 
 // Where a window keeps the keyboard it was given.
 constexpr char KeyboardProperty[] = "pairlings_focusring_keyboard";
@@ -111,10 +120,20 @@ bool shown(const QWidget *widget)
     return keyboardActive(widget) && widget->hasFocus();
 }
 
-void paint(QPainter &painter, const QPainterPath &outline, Ground ground)
+void paint(QPainter &painter, const QPainterPath &outline, Ground ground, Weight weight)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
+    if (weight == Weight::Bold) {
+        // Measured by what it changes: a dark band over the light rim every card and side-panel
+        // face has, then a light one against the face's darker middle. Each band is wide enough
+        // to fill whole pixels of the window seen at a third of its size.
+        const Bands bands = ground == Ground::Light ? BoldOnCard : BoldOnPanel;
+        band(painter, outline, 0, bands.dark, DarkBand);
+        band(painter, outline, bands.dark, bands.light, LightBand);
+        painter.restore();
+        return;
+    }
     switch (ground) {
     case Ground::Light:
         band(painter, outline, 0, BandWidth + 1, DarkBand);
@@ -130,18 +149,19 @@ void paint(QPainter &painter, const QPainterPath &outline, Ground ground)
     painter.restore();
 }
 
-void paintRect(QPainter &painter, const QWidget *widget, Ground ground, int cornerRadius)
+void paintRect(QPainter &painter, const QWidget *widget, Ground ground, int cornerRadius,
+               Weight weight)
 {
     QPainterPath outline;
     outline.addRoundedRect(QRectF(widget->rect()), cornerRadius, cornerRadius);
-    paint(painter, outline, ground);
+    paint(painter, outline, ground, weight);
 }
 
-void paintRound(QPainter &painter, const QWidget *widget, Ground ground)
+void paintRound(QPainter &painter, const QWidget *widget, Ground ground, Weight weight)
 {
     QPainterPath outline;
     outline.addEllipse(QRectF(widget->rect()));
-    paint(painter, outline, ground);
+    paint(painter, outline, ground, weight);
 }
 
 Overlay::Overlay(QWidget *control, Ground ground) : QWidget(control), m_ground(ground)

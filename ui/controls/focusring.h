@@ -27,6 +27,12 @@ enum class Ground {
     DarkAroundLight,
 };
 
+// How thick the ring is. The main window is seen from across a room, a sofa's distance from the
+// screen: its cards and side-panel buttons wear a ring that still shows when the window is seen
+// at a third of its size, of two colours on a card too. The dialogs, read up close, and the small
+// window buttons keep the thinner ring.
+enum class Weight { Normal, Bold };
+
 // Space, Enter and the keypad's Enter press the control with the focus, once however long the
 // key is held: runs press for such a key and takes it; false, leaving it, for any other key.
 bool pressOnKey(QKeyEvent *event, const std::function<void()> &press);
@@ -59,10 +65,13 @@ bool shown(const QWidget *widget);
 bool keyboardActive(const QWidget *widget);
 
 // Paints the ring along the inside of an outline in the widget's coordinates, in whole pixels.
-void paint(QPainter &painter, const QPainterPath &outline, Ground ground);
+void paint(QPainter &painter, const QPainterPath &outline, Ground ground,
+           Weight weight = Weight::Normal);
 // The ring of a rectangular or round control, along the inside of its rectangle.
-void paintRect(QPainter &painter, const QWidget *widget, Ground ground, int cornerRadius = 0);
-void paintRound(QPainter &painter, const QWidget *widget, Ground ground);
+void paintRect(QPainter &painter, const QWidget *widget, Ground ground, int cornerRadius = 0,
+               Weight weight = Weight::Normal);
+void paintRound(QPainter &painter, const QWidget *widget, Ground ground,
+                Weight weight = Weight::Normal);
 
 // For a control whose children cover its edge (a text box's viewport and scroll bar): a child
 // laid over the whole control, drawn last, that paints the control's ring and nothing else, and

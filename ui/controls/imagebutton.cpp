@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace ui {
 
@@ -94,11 +95,12 @@ void ImageButton::paintEvent(QPaintEvent *)
     m_list.at(index).draw(p, QPoint(shift, shift));
     if (!focusring::shown(this))
         return;
-    // The round faces fill their circle, the small square buttons their square.
+    // The round faces (the side panel's, seen from afar) fill their circle, the small square
+    // buttons their square.
     if (m_wholeRect)
         focusring::paintRect(p, this, focusring::Ground::DarkAroundLight);
     else
-        focusring::paintRound(p, this, focusring::Ground::DarkAroundLight);
+        focusring::paintRound(p, this, focusring::Ground::DarkAroundLight, focusring::Weight::Bold);
 }
 
 void ImageButton::mousePressEvent(QMouseEvent *event)
@@ -207,6 +209,16 @@ void ImageButton::leaveEvent(QEvent *)
 void ImageButton::hideEvent(QHideEvent *)
 {
     pointerGone();
+}
+
+void ImageButton::press()
+{
+    m_clickedByKey = true;
+    // The flag goes down even if this button is gone by the time the handlers return.
+    const QPointer<ImageButton> self(this);
+    emit clicked();
+    if (self)
+        m_clickedByKey = false;
 }
 
 void ImageButton::keyPressEvent(QKeyEvent *event)

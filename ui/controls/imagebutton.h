@@ -44,7 +44,10 @@ public:
     bool hits(QPoint pos) const;
 
     // The click of the keyboard (Space or Enter with the focus) and of a screen reader.
-    Q_INVOKABLE void press() { emit clicked(); }
+    Q_INVOKABLE void press();
+    // Whether the click being handled came from the keyboard or a screen reader, not the mouse:
+    // a handler may ask before doing what a key could do by mistake.
+    bool clickedByKey() const { return m_clickedByKey; }
 
 signals:
     // A left press that hit the face, released inside the button's rectangle.
@@ -77,6 +80,7 @@ private:
     int m_backgroundIndex = -1;
     int m_hoverIndex = -1;
     bool m_pressedOffset = false;
+    bool m_clickedByKey = false;
     bool m_wholeRect = false;
     bool m_checkable = false;
     bool m_checked = false;

@@ -32,7 +32,7 @@ void PictureControl::paintEvent(QPaintEvent *)
     m_picture.draw(p, QPoint(0, 0));
     // Only the round sound switch takes the focus.
     if (focusring::shown(this))
-        focusring::paintRound(p, this, focusring::Ground::DarkAroundLight);
+        focusring::paintRound(p, this, focusring::Ground::DarkAroundLight, focusring::Weight::Bold);
 }
 
 void PictureControl::setChecked(bool on)

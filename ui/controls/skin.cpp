@@ -52,8 +52,8 @@ void Skin::shapeForScreen()
     if (fraction)
         m_deviceShaped = setDeviceShape(window(), m_picture.deviceShape(ratio));
     else if (m_deviceShaped)
-        m_deviceShaped = !setDeviceShape(
-            window(), QTransform::fromScale(ratio, ratio).map(m_region));
+        m_deviceShaped =
+            !setDeviceShape(window(), QTransform::fromScale(ratio, ratio).map(m_region));
 }
 
 void Skin::paintEvent(QPaintEvent *event)

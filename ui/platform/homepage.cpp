@@ -1,6 +1,9 @@
 // The home page address check.
 #include "ui/platform/homepage.h"
 
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace ui {
@@ -52,6 +55,37 @@ QUrl homePageUrl(const QString &stored)
         !plausibleHost(url.host(QUrl::FullyEncoded)))
         return {};
     return url;
+}
+
+bool openInBrowser(const QUrl &url, const std::function<void()> &failed)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // The address as one argument, never through a shell. Owned by the application, so that a
+    // browser xdg-open keeps running in the foreground is no leak at the end.
+    auto *process = new QProcess(QCoreApplication::instance());
+    process->setProgram(QStringLiteral("xdg-open"));
+    process->setArguments({url.toString(QUrl::FullyEncoded)});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, failed](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         failed();
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failed](int code, QProcess::ExitStatus status) {
+                         if (status != QProcess::NormalExit || code != 0)
+                             failed();
+                         process->deleteLater();
+                     });
+    process->start();
+    return true;
+#else
+    (void)failed;
+    return QDesktopServices::openUrl(url);
+#endif
 }
 
 } // namespace ui

@@ -15,7 +15,13 @@ namespace ui {
 // which would open a file or run a handler as readily as a browser.
 QUrl homePageUrl(const QString &stored);
 
-// Hands an address to the desktop's browser; the answer is the desktop's.
+// Hands an address to the desktop's browser; false when the desktop refused it at once.
 using UrlOpener = std::function<bool(const QUrl &)>;
+
+// The desktop's browser. On Linux the address goes to xdg-open, whose exit status is the only
+// word on whether a browser took it (Qt's own opener reports only that xdg-open started), so the
+// answer comes later: failed runs, on the event loop, when it ends without success. Elsewhere the
+// system answers at once.
+bool openInBrowser(const QUrl &url, const std::function<void()> &failed);
 
 } // namespace ui

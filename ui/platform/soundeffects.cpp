@@ -108,6 +108,10 @@ SoundEffects::SoundEffects(QList<assets::Sound> sounds, std::unique_ptr<PcmOutpu
           int(sounds.size()), [sounds](int index) { return sounds.at(index); }, std::move(output),
           parent)
 {
+    // Read now, as the list is handed over: only the samples of a playable sound must outlive
+    // this object.
+    for (int i = 0; i < int(sounds.size()); ++i)
+        decoded(i);
 }
 
 SoundEffects::SoundEffects(int count, Source source, QObject *parent)

@@ -38,9 +38,9 @@ class SoundEffects : public QObject, public game::WaveOutput {
 public:
     using Reporter = std::function<void(const QString &message)>;
 
-    // The list's entries point at the catalogue's bytes. 16-bit sounds are played from there and
-    // never copied, so they must outlive this object; 8-bit ones are turned into 16-bit samples
-    // here, once. The output is the system's unless one is given.
+    // The list's entries point at the catalogue's bytes, read here. 16-bit sounds are played from
+    // there and never copied, so they must outlive this object; 8-bit ones are turned into 16-bit
+    // samples here, once. The output is the system's unless one is given.
     explicit SoundEffects(QList<assets::Sound> sounds, QObject *parent = nullptr);
     SoundEffects(QList<assets::Sound> sounds, std::unique_ptr<PcmOutput> output,
                  QObject *parent = nullptr);

@@ -14,6 +14,8 @@
 #include <QAccessibleWidget>
 #include <QTimer>
 
+#include <utility>
+
 namespace ui {
 
 namespace accessibility {
@@ -115,7 +117,8 @@ public:
     }
 };
 
-// A picture control: the sound switch is a button that is on or off; the first digit of a
+// A picture control: a switch (the sound's) is a check box, whose checked state a screen reader
+// reads when it changes and when asked where it is; the first digit of a
 // counter stands for its three digit pictures as one element with the counter's value, read
 // when asked and never announced, so the countdown does not talk every second. Decided when
 // asked, since Qt may make this view while the control is still being set up.
@@ -126,7 +129,7 @@ public:
     QAccessible::Role role() const override
     {
         if (picture()->isCheckable())
-            return QAccessible::Button;
+            return QAccessible::CheckBox;
         return counter() ? QAccessible::StaticText : QAccessible::Client;
     }
     QAccessible::State state() const override
@@ -202,7 +205,14 @@ QAccessibleInterface *factory(const QString &, QObject *object)
     if (auto *label = qobject_cast<ShadowLabel *>(object))
         return new LabelAccessible(label);
     if (auto *announcer = qobject_cast<Announcer *>(object))
-        return new QAccessibleWidget(announcer, QAccessible::Notification);
+        return new QAccessibleWidget(announcer, QAccessible::StatusBar);
+    // The announcer's notification, and the label inside it that holds the text.
+    if (auto *w = qobject_cast<QWidget *>(object); w && w->parentWidget()) {
+        if (qobject_cast<Announcer *>(w->parentWidget()))
+            return new QAccessibleWidget(w, QAccessible::Notification);
+        if (qobject_cast<Announcer *>(w->parentWidget()->parentWidget()))
+            return new QAccessibleWidget(w, QAccessible::StaticText);
+    }
     if (auto *picture = qobject_cast<PictureControl *>(object))
         return new PictureAccessible(picture);
     return nullptr;
@@ -245,32 +255,94 @@ QString cardName(const TForm1 &form, const QWidget &cardView)
 
 } // namespace accessibility
 
+namespace {
+// Enough for the texts of a turn (the first card, the verdict, the return face down, a key on
+// the held board) to keep theirs while a busy screen reader catches up.
+constexpr int Notifications = 4;
+// What follows an announcement goes out a few at a time: a new deal renames all 48 cards, and
+// Orca, finding more than 50 events waiting, drops every showing among them, the announcement's
+// too.
+constexpr int AfterAtOnce = 8;
+constexpr int AfterPause = 20;
+} // namespace
+
 Announcer::Announcer(QWidget *window) : QWidget(window)
 {
     setObjectName(QStringLiteral("announcer"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setGeometry(0, 0, 0, 0);
-    hide();
+    auto quiet = [](QWidget *w) {
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        w->setFocusPolicy(Qt::NoFocus);
+        w->setGeometry(0, 0, 0, 0);
+    };
+    quiet(this);
+    for (int i = 0; i < Notifications; ++i) {
+        auto *notification = new QWidget(this);
+        notification->setObjectName(QStringLiteral("announcement"));
+        quiet(notification);
+        auto *label = new QWidget(notification);
+        label->setObjectName(QStringLiteral("announcementText"));
+        quiet(label);
+        notification->hide();
+        m_notifications.append(notification);
+    }
 }
 
 void Announcer::say(const QString &text)
 {
-    if (!QAccessible::isActive())
+    // Made whether a screen reader listens or not: a reader may start at any moment, and an
+    // announcement costs a tiny widget shown again.
+    if (m_pending.contains(text))
         return;
-    if (m_pending.isEmpty())
-        QTimer::singleShot(0, this, &Announcer::flush);
     m_pending.append(text);
+    if (!std::exchange(m_flushQueued, true))
+        QTimer::singleShot(0, this, &Announcer::flush);
+}
+
+void Announcer::unsay(const QString &text)
+{
+    m_pending.removeOne(text);
+}
+
+void Announcer::after(const std::function<void()> &then)
+{
+    m_after.append(then);
+    if (!m_afterRunning && !std::exchange(m_flushQueued, true))
+        QTimer::singleShot(0, this, &Announcer::flush);
+}
+
+void Announcer::runAfter()
+{
+    for (int i = 0; i < AfterAtOnce && !m_after.isEmpty(); ++i)
+        m_after.takeFirst()();
+    m_afterRunning = !m_after.isEmpty();
+    if (m_afterRunning)
+        QTimer::singleShot(AfterPause, this, &Announcer::runAfter);
 }
 
 void Announcer::flush()
 {
-    if (m_pending.isEmpty())
-        return;
-    // Shown again with its new name: that showing is what the screen reader speaks.
-    hide();
-    setAccessibleName(m_pending.join(QStringLiteral(". ")));
-    m_pending.clear();
-    show();
+    m_flushQueued = false;
+    if (!m_pending.isEmpty()) {
+        // Sentences run on after their own full stop or mark; a bare phrase ("Fox, F") gets one.
+        QString text;
+        for (const QString &part : std::exchange(m_pending, {})) {
+            if (!text.isEmpty()) {
+                const QChar last = text.back();
+                text += last == u'.' || last == u'!' || last == u'?' ? QStringLiteral(" ")
+                                                                     : QStringLiteral(". ");
+            }
+            text += part;
+        }
+        // Shown again with its new text: that showing is what the screen reader speaks.
+        QWidget *notification = m_notifications.at(m_next);
+        m_next = (m_next + 1) % m_notifications.size();
+        notification->hide();
+        notification->findChild<QWidget *>()->setAccessibleName(text);
+        notification->show();
+        emit announced(text);
+    }
+    if (!m_afterRunning)
+        runAfter();
 }
 
 } // namespace ui

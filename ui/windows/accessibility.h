@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 namespace assets {
 class Catalogue;
 }
@@ -37,19 +39,39 @@ QString cardName(const TForm1 &form, const QWidget &cardView);
 
 } // namespace accessibility
 
-// The announcements of play: a notification element, drawn nowhere, that a screen reader speaks
-// each time it is shown with a new name. What is said during one round of event processing (a
-// card turned and the verdict on its pair) goes out as one announcement.
+// The announcements of play: a status bar, drawn nowhere, holding notification elements, each
+// with its announcement as its one label. A screen reader speaks a notification each time it is
+// shown; inside a status bar it says the text without the word "notification" before it, and
+// braille and the screen reader's message history take the text from the label. A reader that
+// is busy reads a notification's text some time after it was shown, so the announcements take
+// turns among a few notifications, each keeping its text until its turn comes round again. What
+// is said during one round of event processing (a card turned and the verdict on its pair) goes
+// out as one announcement.
 class Announcer : public QWidget {
     Q_OBJECT
 public:
     explicit Announcer(QWidget *window);
     void say(const QString &text);
+    // Takes back a text not yet announced, whose news a later text of the same round tells.
+    void unsay(const QString &text);
+    // Runs once what is said in this round has gone out: news that a screen reader should hear
+    // after the announcement (a card's new name, which it would otherwise speak first).
+    void after(const std::function<void()> &then);
+
+signals:
+    // Each announcement as it goes out, for whoever listens besides a screen reader.
+    void announced(const QString &text);
 
 private:
     void flush();
+    void runAfter();
 
+    QList<QWidget *> m_notifications;
+    qsizetype m_next = 0;
     QStringList m_pending;
+    bool m_flushQueued = false;
+    QList<std::function<void()>> m_after;
+    bool m_afterRunning = false;
 };
 
 } // namespace ui

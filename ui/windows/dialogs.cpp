@@ -207,6 +207,30 @@ ShadowLabel *SkinnedDialog::addLabel(const QString &name, QRect geometry, const 
     return label;
 }
 
+void SkinnedDialog::speakNumberWith(ShadowLabel *message, qint32 number)
+{
+    QStringList lines = message->text().split(u'\n');
+    bool placed = false;
+    for (QString &line : lines) {
+        line = line.trimmed();
+        if (!placed && line.endsWith(u':')) {
+            line.chop(1);
+            line = line.trimmed() + u' ' + QString::number(number);
+            placed = true;
+        }
+    }
+    if (!placed)
+        lines.append(QString::number(number));
+    // A line that ends in no mark of its own ends its sentence before the next.
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const QChar last = lines.at(i).isEmpty() ? QChar() : lines.at(i).back();
+        if (!lines.at(i).isEmpty() && last != u'.' && last != u'!' && last != u'?')
+            lines[i] += u'.';
+    }
+    lines.removeAll(QString());
+    message->setAccessibleName(lines.join(u' '));
+}
+
 TForm2::TForm2(QWidget *mainWindow, const assets::Catalogue &catalogue)
     : SkinnedDialog(QStringLiteral("form2"), QStringLiteral("Pairlings"), mainWindow, catalogue)
 {
@@ -322,6 +346,7 @@ TForm4::TForm4(QWidget *mainWindow, const assets::Catalogue &catalogue)
 void TForm4::setScore(qint32 score)
 {
     RxLabel1->setText(QString::number(score));
+    speakNumberWith(name1, score);
 }
 
 QString TForm4::shownName(const QString &name)
@@ -364,6 +389,7 @@ TForm5::TForm5(QWidget *mainWindow, const assets::Catalogue &catalogue)
 void TForm5::FormShow()
 {
     RxLabel1->setText(QString::number(Tag));
+    speakNumberWith(name1, Tag);
 }
 
 TForm6::TForm6(QWidget *mainWindow, const assets::Catalogue &catalogue)
@@ -387,6 +413,7 @@ TForm6::TForm6(QWidget *mainWindow, const assets::Catalogue &catalogue)
 void TForm6::setScore(qint32 score)
 {
     RxLabel1->setText(QString::number(score));
+    speakNumberWith(Szoveg, score);
 }
 
 namespace {
@@ -416,6 +443,7 @@ TForm7::TForm7(QWidget *mainWindow, const assets::Catalogue &catalogue)
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
     setTabOrder(Button1, LMDMemo1);
+    LMDMemo1->setAccessibleName(spoken::aboutText());
     setEscapeButton(Button1);
     setAccessibleName(spoken::aboutDialog());
 }
@@ -491,6 +519,37 @@ TForm9::TForm9(QWidget *mainWindow, const assets::Catalogue &catalogue)
     // Escape keeps the game being played, as "Resume" does.
     setEscapeButton(Button1);
     setAccessibleName(spoken::newGameDialog());
+}
+
+void TForm9::FormShow()
+{
+    // Every time on "Resume", whichever button had the keyboard when it last closed: Enter or
+    // Space right away must never throw the game away.
+    Button1->setFocus(Qt::TabFocusReason);
+}
+
+QuitQuestion::QuitQuestion(QWidget *mainWindow, const assets::Catalogue &catalogue)
+    : SkinnedDialog(QStringLiteral("form9"), QStringLiteral("Pairlings"), mainWindow, catalogue)
+{
+    setObjectName(QStringLiteral("quitQuestion"));
+    name1 = addMessage(QStringLiteral("name1"), {62, 69, 164, 32},
+                       QT_TR_NOOP("Are you sure you want\nto quit the game?"), fonts::messageFont(),
+                       fonts::questionColour);
+    // The buttons say what the new-game question's and the game-won notice's say.
+    Button1 = addButton(QStringLiteral("Button1"),
+                        QCoreApplication::translate("ui::TForm9", "Resume"), {57, 131, 79, 25});
+    Button2 = addButton(QStringLiteral("Button2"),
+                        QCoreApplication::translate("ui::TForm6", "Quit"), {167, 131, 84, 25});
+    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
+    setTabOrder(Button1, Button2);
+    setEscapeButton(Button1);
+    setAccessibleName(spoken::quitDialog());
+}
+
+void QuitQuestion::FormShow()
+{
+    Button1->setFocus(Qt::TabFocusReason);
 }
 
 } // namespace ui

@@ -49,6 +49,10 @@ protected:
                             const QFont &font, const QColor &colour);
     ShadowLabel *addLabel(const QString &name, QRect geometry, const QString &text,
                           const QFont &font, const QColor &colour);
+    // A screen reader reads a dialog's short labels not at all, so the number shown beside the
+    // message is read as part of it: after the line it stands at (the one ending in a colon),
+    // the colon left out.
+    static void speakNumberWith(ShadowLabel *message, qint32 number);
 
 private:
     QWidget *m_mainWindow;
@@ -178,6 +182,25 @@ public:
     ShadowLabel *name1 = nullptr;
     QPushButton *Button1 = nullptr;
     QPushButton *Button2 = nullptr;
+
+protected:
+    void FormShow() override;
+};
+
+// The question before the program ends on a key (the exit button pressed with the keyboard,
+// two keys away from any card); a click on the exit button ends it at once. It wears the
+// new-game question's skin: "Resume" (Cancel) first, "Quit" (OK) beside it.
+class QuitQuestion : public SkinnedDialog {
+    Q_OBJECT
+public:
+    QuitQuestion(QWidget *mainWindow, const assets::Catalogue &catalogue);
+
+    ShadowLabel *name1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+
+protected:
+    void FormShow() override;
 };
 
 } // namespace ui

@@ -40,35 +40,58 @@ QString exitButton()
 
 QString bonusCounter(int bonus)
 {
-    return QCoreApplication::translate("Spoken", "Unicorn bonus: %1").arg(n(bonus));
+    return QCoreApplication::translate("Spoken", "Unicorn bonus %1").arg(n(bonus));
 }
 
 QString scoreCounter(int score)
 {
-    return QCoreApplication::translate("Spoken", "Total score: %1").arg(n(score));
+    return QCoreApplication::translate("Spoken", "Total score %1").arg(n(score));
 }
 
-QString pairFound(int score)
+QString pairFound(const QString &name)
 {
-    return QCoreApplication::translate("Spoken", "A pair! Total score: %1").arg(n(score));
+    //: The verdict on the second card turned, then that card's animal.
+    return QCoreApplication::translate("Spoken", "A pair! %1.").arg(name);
 }
 
-QString noPair(int score)
+QString noPair(const QString &name)
 {
-    return QCoreApplication::translate("Spoken", "Not a pair. Total score: %1").arg(n(score));
+    //: The verdict on the second card turned, then that card's animal.
+    return QCoreApplication::translate("Spoken", "Not a pair. %1.").arg(name);
 }
 
-QString unicornBonus(int bonus, int score)
+QString turnedFaceDown()
 {
-    // %n is the count the translation's plural form follows.
-    return QCoreApplication::translate(
-               "Spoken", "The unicorn brings %n bonus points! Total score: %1", nullptr, bonus)
-        .arg(n(score));
+    //: The two cards of a miss turn back face down.
+    return QCoreApplication::translate("Spoken", "Face down again.");
 }
 
-QString allPairsFound(int score)
+QString unicornBonus(int bonus)
 {
-    return QCoreApplication::translate("Spoken", "All pairs found! Total score: %1").arg(n(score));
+    return QCoreApplication::translate("Spoken", "The unicorn brings %n bonus points!", nullptr,
+                                       bonus);
+}
+
+QString allPairsFound()
+{
+    return QCoreApplication::translate("Spoken", "All pairs found!");
+}
+
+QString boardHeld()
+{
+    //: A key pressed while a pair is being judged and no card can turn.
+    return QCoreApplication::translate("Spoken", "Please wait.");
+}
+
+QString alreadyOpen()
+{
+    //: A key pressed on the card that is already turned up.
+    return QCoreApplication::translate("Spoken", "Already open.");
+}
+
+QString newDeal()
+{
+    return QCoreApplication::translate("Spoken", "New cards dealt.");
 }
 
 QString pauseDialog()
@@ -106,6 +129,16 @@ QString newGameDialog()
     return QCoreApplication::translate("Spoken", "Start a new game?");
 }
 
+QString quitDialog()
+{
+    return QCoreApplication::translate("Spoken", "Quit the game?");
+}
+
+QString aboutText()
+{
+    return QCoreApplication::translate("Spoken", "About the game");
+}
+
 QString boardDialog()
 {
     return QCoreApplication::translate("Spoken", "Choose a board");
@@ -133,7 +166,8 @@ QString nameBox()
 
 QString highScoreRow(int rank, const QString &name, int score)
 {
-    return QCoreApplication::translate("Spoken", "%1. %2: %n points", nullptr, score)
+    // The count goes in first, so a name that holds "%n" stays as typed.
+    return QCoreApplication::translate("Spoken", "%1. %2, %n points", nullptr, score)
         .arg(n(rank), name);
 }
 

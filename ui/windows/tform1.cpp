@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -133,7 +134,12 @@ void TForm1::createWindowButtons()
     gomb_kilep = addWindowButton("gomb_kilep", 721, gombok::Exit, gombok::ExitHover);
     gomb_kicsinyit =
         addWindowButton("gomb_kicsinyit", 699, gombok::Minimize, gombok::MinimizeHover);
-    connect(gomb_kilep, &ImageButton::clicked, this, [this] { m_eventLoop.requestQuit(); });
+    connect(gomb_kilep, &ImageButton::clicked, this, [this] {
+        // A click ends the program at once; a key, two presses from any card, asks first.
+        if (gomb_kilep->clickedByKey() && m_askQuit && !m_askQuit())
+            return;
+        m_eventLoop.requestQuit();
+    });
     connect(gomb_kicsinyit, &ImageButton::clicked, this, [this] { showMinimized(); });
     // The board chooser is for the parent who sets the game up: a small disc on the rail, out
     // of the child's way, with a hint.
@@ -261,18 +267,28 @@ void TForm1::FormCreate()
         auto *view = new CardView(this, card, m_eventLoop, m_catalogue);
         m_cardViews.at(std::size_t(i - 1)) = view;
         connect(&card, &game::TKartya::changed, this, [this, i] { cardChanged(i); });
+        connect(view, &CardView::pressedByKey, this, [this, i] { cardPressedByKey(i); });
+        // A click makes the card the keyboard's, so the next key goes on from there; the ring
+        // stays away until a key is pressed.
+        connect(view, &CardView::clickedByMouse, this, [this, i] {
+            if (onBoard(i))
+                setCurrentCard(i, true);
+        });
         m_faceUp.at(std::size_t(i - 1)) = card.Picture().list == game::PictureRef::List::Kepek;
     }
     layOutBoard();
     connect(&m_game, &game::Game::boardLaidOut, this, [this] {
         layOutBoard();
         // A card of another board lies at another row and column: a screen reader hears its
-        // new name.
-        if (!QAccessible::isActive())
-            return;
+        // new name, after the news of the new board.
+        boardDealt();
         for (int i = 1; i <= m_game.board().cardCount(); ++i) {
-            QAccessibleEvent renamed(cardView(i), QAccessible::NameChanged);
-            QAccessible::updateAccessibility(&renamed);
+            m_announcer->after([view = QPointer<CardView>(cardView(i))] {
+                if (view && QAccessible::isActive()) {
+                    QAccessibleEvent renamed(view, QAccessible::NameChanged);
+                    QAccessible::updateAccessibility(&renamed);
+                }
+            });
         }
     });
     setUpKeyboard();
@@ -315,14 +331,45 @@ void TForm1::connectAnnouncements()
     m_announcer = new Announcer(this);
     const game::Counters &counters = m_game.counters();
     connect(&m_game, &game::Game::pairJudged, this, [this, &counters](bool pair) {
-        m_announcer->say(pair ? spoken::pairFound(counters.Score())
-                              : spoken::noPair(counters.Score()));
+        // The verdict first, then the second card's animal, which it tells instead of the card's
+        // own announcement of the same round.
+        m_announcer->unsay(m_lastFaceSaid);
+        if (pair) {
+            m_announcer->say(spoken::pairFound(m_lastFaceName));
+            m_announcer->say(spoken::scoreCounter(counters.Score()));
+        } else {
+            m_announcer->say(spoken::noPair(m_lastFaceName));
+            m_missTurningBack = true;
+        }
     });
     connect(&m_game, &game::Game::bonusConverted, this, [this, &counters](qint32 bonus) {
-        m_announcer->say(spoken::unicornBonus(bonus, counters.Score()));
+        m_announcer->say(spoken::unicornBonus(bonus));
+        m_announcer->say(spoken::scoreCounter(counters.Score()));
     });
-    connect(&m_game, &game::Game::gameEnded, this,
-            [this](qint32 score) { m_announcer->say(spoken::allPairsFound(score)); });
+    connect(&m_game, &game::Game::gameEnded, this, [this](qint32 score) {
+        m_announcer->say(spoken::allPairsFound());
+        m_announcer->say(spoken::scoreCounter(score));
+    });
+    connect(&m_game, &game::Game::boardDealt, this, &TForm1::boardDealt);
+}
+
+void TForm1::cardPressedByKey(int index)
+{
+    const game::TKartya &card = m_game.board().card(index);
+    if (!card.Clickable)
+        m_announcer->say(spoken::boardHeld());
+    else if (card.FaceUp)
+        m_announcer->say(spoken::alreadyOpen());
+}
+
+void TForm1::boardDealt()
+{
+    m_missTurningBack = false;
+    m_focusAwayFromBoard = false;
+    // Whatever had the keyboard (the New game button, a card of the last board), the new game
+    // starts on the first card.
+    setCurrentCard(1, true);
+    m_announcer->say(spoken::newDeal());
 }
 
 QList<QWidget *> TForm1::keyboardOrder() const
@@ -407,15 +454,29 @@ void TForm1::cardChanged(int index)
     // face it turns up.
     const bool showsFace = view->card().Picture().list == game::PictureRef::List::Kepek;
     bool &faceUp = m_faceUp.at(std::size_t(index - 1));
-    if (faceUp == showsFace || !QAccessible::isActive()) {
-        faceUp = showsFace;
+    if (faceUp == showsFace)
         return;
-    }
     faceUp = showsFace;
-    QAccessibleEvent renamed(view, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&renamed);
-    if (faceUp && onBoard(index))
-        m_announcer->say(accessibility::cardName(*this, *view));
+    // The new name after the announcement of this round, so a screen reader that speaks both
+    // says the announcement (with the verdict) first.
+    if (!m_announcer)
+        return;
+    m_announcer->after([view = QPointer<CardView>(view)] {
+        if (view && QAccessible::isActive()) {
+            QAccessibleEvent renamed(view, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&renamed);
+        }
+    });
+    if (faceUp && onBoard(index)) {
+        const game::PictureRef shown = view->card().Picture();
+        m_lastFaceName = accessibility::faceName(m_catalogue, shown.index).name;
+        m_lastFaceSaid = accessibility::cardName(*this, *view);
+        m_announcer->say(m_lastFaceSaid);
+    } else if (!faceUp && m_missTurningBack) {
+        // Both cards of the miss turn in one round: one announcement for the two.
+        m_missTurningBack = false;
+        m_announcer->say(spoken::turnedFaceDown());
+    }
 }
 
 void TForm1::keyPressEvent(QKeyEvent *event)
@@ -424,11 +485,19 @@ void TForm1::keyPressEvent(QKeyEvent *event)
     const int key = event->key();
     const bool arrow =
         key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
-    if (arrow && cardView(m_current)->hasFocus() &&
-        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (arrow && cardView(m_current)->hasFocus() && plain) {
         event->accept();
         if (const int next = cardTowards(key))
             setCurrentCard(next, true);
+        return;
+    }
+    // S says the score and the bonus, wherever the keyboard is in the window.
+    if (key == Qt::Key_S && plain && !event->isAutoRepeat()) {
+        event->accept();
+        const game::Counters &counters = m_game.counters();
+        m_announcer->say(spoken::scoreCounter(counters.Score()));
+        m_announcer->say(spoken::bonusCounter(counters.Bonus()));
         return;
     }
     QWidget::keyPressEvent(event);

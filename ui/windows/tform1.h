@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 namespace assets {
 class Catalogue;
@@ -49,6 +50,10 @@ public:
     // Places the window centred on the desktop and shows it, then runs FormShow.
     void showAtStart();
 
+    // Asks before the exit button, pressed with a key, ends the program: true to end it. None
+    // set: the key ends it at once, as a click always does.
+    void setQuitQuestion(std::function<bool()> ask) { m_askQuit = std::move(ask); }
+
     // Controls, in creation order (which is also their drawing order).
     Skin *CoolForm1 = nullptr;
     ImageButton *gomb_kilep = nullptr;
@@ -85,6 +90,10 @@ private:
     void FormCreate();
     void setUpKeyboard();
     void connectAnnouncements();
+    // A key on a card: a card that cannot turn now says why.
+    void cardPressedByKey(int index);
+    // A new board: the keyboard starts on its first card, and a screen reader hears of it.
+    void boardDealt();
     // A card's state changed: its control follows, the keyboard's card moves off a card that
     // leaves the board, and a screen reader hears its new name.
     void cardChanged(int index);
@@ -108,6 +117,13 @@ private:
     // The focus left the board with its last card; it comes back to the next deal's card.
     bool m_focusAwayFromBoard = false;
     Announcer *m_announcer = nullptr;
+    // The animal and the announcement of the card turned up last, which the verdict on its pair
+    // tells instead.
+    QString m_lastFaceName;
+    QString m_lastFaceSaid;
+    // The two cards of a miss are yet to turn face down.
+    bool m_missTurningBack = false;
+    std::function<bool()> m_askQuit;
 };
 
 } // namespace ui
