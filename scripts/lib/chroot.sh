@@ -81,8 +81,15 @@ pairlings_chroot_cleanup() {
 pairlings_chroot_layer() { # BASE
     local base=$1 run=$1.run
     local root=$run/root
-    ! mountpoint -q "$root" 2>/dev/null || umount -l "$root"
-    rm -rf "$run"
+    # Whatever an earlier run left mounted there (one killed before its clean-up) goes first:
+    # removing the folder must never reach through a mount into this machine's own files.
+    awk -v r="$run/" 'index($2, r) == 1 { print $2 }' /proc/mounts | sort -r |
+        while read -r m; do umount -l "$m" || true; done
+    if awk -v r="$run/" 'index($2, r) == 1 { found = 1 } END { exit !found }' /proc/mounts; then
+        echo "$run still has mounts; not removing it" >&2
+        return 1
+    fi
+    rm -rf --one-file-system "$run"
     mkdir -p "$run/upper" "$run/work" "$root"
     if mount -t overlay overlay -o "lowerdir=$base,upperdir=$run/upper,workdir=$run/work" \
         "$root" 2>/dev/null; then

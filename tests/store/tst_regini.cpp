@@ -650,12 +650,21 @@ void TestRegIni::noHomeAtAll()
         QSKIP("Only root can act as a user without an entry (setpriv); run the tests as root");
     if (getpwuid(4242))
         QSKIP("uid 4242 has an entry in the password database here");
+    // The user must reach the writer: the build may lie in a folder only root may enter (a clone
+    // in /root), so it runs from a copy in a folder of its own that everyone may enter.
+    QTemporaryDir reachable(QDir::tempPath() + QStringLiteral("/pairlings-writer-XXXXXX"));
+    QVERIFY(reachable.isValid());
+    QVERIFY(QFile::setPermissions(reachable.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                        QFile::ExeOwner | QFile::ReadOther |
+                                                        QFile::ExeOther));
+    const QString writerCopy = reachable.filePath(QStringLiteral("store_writer"));
+    QVERIFY(QFile::copy(QStringLiteral(STORE_WRITER), writerCopy));
     QProcess writer;
     writer.start(QStringLiteral("setpriv"),
                  {QStringLiteral("--reuid=4242"), QStringLiteral("--regid=4242"),
                   QStringLiteral("--clear-groups"), QStringLiteral("env"), QStringLiteral("-u"),
                   QStringLiteral("HOME"), QStringLiteral("-u"), QStringLiteral("XDG_CONFIG_HOME"),
-                  QStringLiteral(STORE_WRITER), QStringLiteral("--default-store")});
+                  writerCopy, QStringLiteral("--default-store")});
     QVERIFY(writer.waitForFinished(30000));
     QCOMPARE(writer.readAllStandardOutput(),
              "file: \nFailed to create key " + SettingsKey.toUtf8() + '\n');
