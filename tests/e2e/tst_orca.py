@@ -180,6 +180,12 @@ class Child(a11y.Player):
                 PATIENCE)
 
 
+def other_orca():
+    """Whether an Orca of this user runs already, as Orca itself looks for one."""
+    return subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                          stdout=subprocess.DEVNULL).returncode == 0
+
+
 def start_speech(tmp, procs, env):
     """speech-dispatcher with espeak-ng on the null sink, on a socket of the test's own."""
     conf = os.path.join(tmp, "speechd")
@@ -241,9 +247,16 @@ def main():
         log = os.path.join(tmp, "speech.log")
         speech = SpeechLog(log)
         orca_env = dict(os.environ, PAIRLINGS_SPEECH_LOG=log)
-        procs.start(["orca", "--debug-file=" + os.path.join(tmp, "orca-debug.txt")], env=orca_env,
-                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        check(wait_until(lambda: speech.utterances(), 60), "Orca said nothing at its start")
+        # Orca refuses to start beside another Orca of the same user (the user's own screen
+        # reader, or another test's), and the test never ends one it did not start.
+        if other_orca():
+            skip("another Orca of this user is running; a second one would not start")
+        orca = procs.start(["orca", "--debug-file=" + os.path.join(tmp, "orca-debug.txt")],
+                           env=orca_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: speech.utterances() or orca.poll() is not None, 60)
+        if orca.poll() is not None and other_orca():
+            skip("another Orca of this user started meanwhile")
+        check(speech.utterances(), "Orca said nothing at its start")
         os.environ["AT_SPI_BUS_ADDRESS"] = bus
         try:
             import pyatspi

@@ -366,7 +366,7 @@ void TestVoice::followsTheTurn()
     QVERIFY2(std::abs(voice - effects) <= 6, "the name is not as loud as the effects");
 
     // No pop: no step between two samples that a word does not make, up to well after its end,
-    // and silence once it has ended.
+    // and no more than a breath once it has ended.
     // (A word's last breath may stay below the 10 ms steps' threshold for a while.)
     const qsizetype quietFrom = std::min(s.size(), speechTo + Rate / 8);
     const qsizetype quietTo = std::min(s.size(), speechTo + Rate * 4 / 10);
@@ -378,7 +378,9 @@ void TestVoice::followsTheTurn()
     qInfo("steepest step within the name and after it %.4f, loudest sample after it %.4f",
           steepest, after);
     QVERIFY2(steepest < 0.2, "a pop within the name or at its end");
-    QVERIFY2(after < 0.003, "sound after the name's end");
+    // A stream's end that steps, or a buzz of zero bytes, is far louder than a word's faint last
+    // breath (up to 0.005 measured).
+    QVERIFY2(after < 0.02, "a click after the name's end");
 
     // In the game's language: the recording holds one of that deck's names, sample for sample,
     // and none of another deck's.

@@ -808,7 +808,9 @@ private slots:
     void everySoundIsSkipped()
     {
         const QByteArray tone = toneWave(44100, 2, 16, 0.3, 0.5);
-        ui::SoundEffects effects({soundOf(tone), soundOf(tone.left(30)), assets::Sound{}});
+        // The sounds are read when first played: the cut one must live as long as the list.
+        const QByteArray cut = tone.left(30);
+        ui::SoundEffects effects({soundOf(tone), soundOf(cut), assets::Sound{}});
         QCOMPARE(effects.outputDeviceCount(), 0);
         for (int i = 0; i < 3; ++i) {
             try {

@@ -259,11 +259,11 @@ namespace {
 // Enough for the texts of a turn (the first card, the verdict, the return face down, a key on
 // the held board) to keep theirs while a busy screen reader catches up.
 constexpr int Notifications = 4;
-// What follows an announcement goes out a few at a time: a new deal renames all 48 cards, and
-// Orca, finding more than 50 events waiting, drops every showing among them, the announcement's
-// too.
-constexpr int AfterAtOnce = 8;
-constexpr int AfterPause = 20;
+// What follows an announcement goes out a few at a time: a new deal renames all 48 cards while
+// the window becomes active again, and Orca, finding more than 50 events waiting, drops every
+// showing among them, an announcement's too.
+constexpr int AfterAtOnce = 4;
+constexpr int AfterPause = 25;
 } // namespace
 
 Announcer::Announcer(QWidget *window) : QWidget(window)

@@ -280,8 +280,7 @@ void TForm1::FormCreate()
     connect(&m_game, &game::Game::boardLaidOut, this, [this] {
         layOutBoard();
         // A card of another board lies at another row and column: a screen reader hears its
-        // new name, after the news of the new board.
-        boardDealt();
+        // new name, then the news of the new board.
         for (int i = 1; i <= m_game.board().cardCount(); ++i) {
             m_announcer->after([view = QPointer<CardView>(cardView(i))] {
                 if (view && QAccessible::isActive()) {
@@ -290,6 +289,7 @@ void TForm1::FormCreate()
                 }
             });
         }
+        boardDealt();
     });
     setUpKeyboard();
     connectAnnouncements();
@@ -369,7 +369,9 @@ void TForm1::boardDealt()
     // Whatever had the keyboard (the New game button, a card of the last board), the new game
     // starts on the first card.
     setCurrentCard(1, true);
-    m_announcer->say(spoken::newDeal());
+    // Told once the cards' new names are out, so that a screen reader busy with them still
+    // hears it.
+    m_announcer->after([this] { m_announcer->say(spoken::newDeal()); });
 }
 
 QList<QWidget *> TForm1::keyboardOrder() const
@@ -379,8 +381,8 @@ QList<QWidget *> TForm1::keyboardOrder() const
     QList<QWidget *> order;
     if (onBoard(m_current))
         order.append(cardView(m_current));
-    order.append({new_, LMDMMButton4, Image3, LMDMMButton3, LMDMMButton1, LMDMMButton2,
-                  gomb_tabla, voiceButton, gomb_kicsinyit, gomb_kilep});
+    order.append({new_, LMDMMButton4, Image3, LMDMMButton3, LMDMMButton1, LMDMMButton2, gomb_tabla,
+                  voiceButton, gomb_kicsinyit, gomb_kilep});
     return order;
 }
 
