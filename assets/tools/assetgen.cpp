@@ -290,32 +290,86 @@ void drawName(QPainter &p, const Entry &e)
         size -= 0.5;
         font = boldFont(size);
     }
-    const QFontMetricsF fm(font);
-    const double grow = growth(font), thicken = 2 * (grow - InitialEdge);
-    const double total = fm.horizontalAdvance(e.name) + 2 * grow;
-    const double x = (w - total) / 2.0 + grow;
     // One baseline for every name, high enough that the descenders of g, j, p, q and y
     // clear the inner frame line (its upper edge at h - 4.6) at the largest size.
     const double frameLine = h - 4.6, clearance = 0.8;
     const double descender =
         QFontMetricsF(boldFont(12)).tightBoundingRect(QStringLiteral("gjpqy")).bottom();
-    const double baseline = std::min(79.5, frameLine - clearance - descender);
+    double baseline = std::min(79.5, frameLine - clearance - descender);
     const QColor red(0xd3, 0x2f, 0x2f), grey(0x3a, 0x3a, 0x3a);
+    auto paint = [&](QPainter &q, const QFont &f, double b) {
+        const QFontMetricsF fm(f);
+        const double grow = growth(f), thicken = 2 * (grow - InitialEdge);
+        const double total = fm.horizontalAdvance(e.name) + 2 * grow;
+        const double x = (w - total) / 2.0 + grow;
+        QPainterPath letters;
+        letters.addText(QPointF(x, b), f, initial);
+        q.setBrush(Qt::NoBrush);
+        q.setPen(
+            QPen(grey, thicken + 2 * InitialEdge, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        q.drawPath(letters);
+        q.setBrush(red);
+        q.setPen(thicken > 0 ? QPen(red, thicken, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)
+                             : QPen(Qt::NoPen));
+        q.drawPath(letters);
+        q.setFont(f);
+        q.setPen(grey);
+        q.drawText(QPointF(x + fm.horizontalAdvance(initial) + grow, b), rest);
+    };
+    // No metric says exactly where a release's outlines, hinted, end: a Q's tail or a
+    // descender drawn deeper than the one measured above would touch the frame line. So the
+    // name is painted once aside, as it will be, and its inked rows read: the row the frame
+    // line starts in stays the line's. The name is lifted a device pixel at a time while it
+    // stays in its band, and otherwise shrunk. A coverage of 1/255 is the rasteriser's rounding
+    // at an outline's edge (the edge of "Gy" on Debian 12), which the line painted over it hides.
+    const QTransform toDevice = p.worldTransform();
+    const int frameRow = int(std::floor(toDevice.map(QPointF(0, frameLine)).y()));
+    const int bandRow = int(std::ceil(toDevice.map(QPointF(0, NameBand)).y()));
+    struct Rows {
+        int top = -1, bottom = -1;
+    };
+    auto inked = [&](const QFont &f, double b) {
+        QImage aside(p.device()->width(), p.device()->height(),
+                     QImage::Format_ARGB32_Premultiplied);
+        aside.fill(Qt::transparent);
+        {
+            QPainter q(&aside);
+            q.setRenderHints(p.renderHints());
+            q.setWorldTransform(toDevice);
+            paint(q, f, b);
+        }
+        Rows rows;
+        for (int y = 0; y < aside.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(aside.constScanLine(y));
+            if (std::any_of(line, line + aside.width(), [](QRgb px) { return qAlpha(px) > 1; })) {
+                if (rows.top < 0)
+                    rows.top = y;
+                rows.bottom = y;
+            }
+        }
+        return rows;
+    };
+    auto fits = [&](const Rows &r) { return r.bottom < frameRow && r.top >= bandRow; };
+    if (Rows rows = inked(font, baseline); rows.bottom >= frameRow) {
+        const double pixel = 1 / toDevice.m22();
+        double lifted = baseline;
+        while (!fits(rows) && rows.top - 1 >= bandRow) {
+            lifted -= pixel;
+            rows = inked(font, lifted);
+        }
+        if (fits(rows)) {
+            baseline = lifted;
+        } else {
+            do {
+                size -= 0.5;
+                font = boldFont(size);
+            } while (inked(font, baseline).bottom >= frameRow && size > 7);
+        }
+    }
     // The edge of a tall initial ("Ñ") would leave a trace of its smoothing above the band.
     p.save();
     p.setClipRect(QRectF(0, NameBand, w, h - NameBand), Qt::IntersectClip);
-    QPainterPath letters;
-    letters.addText(QPointF(x, baseline), font, initial);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(grey, thicken + 2 * InitialEdge, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(letters);
-    p.setBrush(red);
-    p.setPen(thicken > 0 ? QPen(red, thicken, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)
-                         : QPen(Qt::NoPen));
-    p.drawPath(letters);
-    p.setFont(font);
-    p.setPen(grey);
-    p.drawText(QPointF(x + fm.horizontalAdvance(initial) + grow, baseline), rest);
+    paint(p, font, baseline);
     p.restore();
 }
 

@@ -28,8 +28,12 @@
 #include <vector>
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
 #include <process.h>
+#include <sys/stat.h>
 #else
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -63,15 +67,31 @@ constexpr const char *Bitrate = "24";
     std::exit(1);
 }
 
-// Runs a program with exactly these arguments and no shell between.
-void run(const std::vector<std::string> &args)
+// Runs a program with exactly these arguments and no shell between; its standard output goes to
+// the file output when one is named.
+void run(const std::vector<std::string> &args, const fs::path &output = {})
 {
     std::vector<char *> argv;
     for (const std::string &a : args)
         argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
 #ifdef _WIN32
+    int saved = -1;
+    if (!output.empty()) {
+        std::fflush(stdout);
+        const int fd = _wopen(output.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY,
+                              _S_IREAD | _S_IWRITE);
+        if (fd < 0)
+            die("cannot write " + output.string());
+        saved = _dup(1);
+        _dup2(fd, 1);
+        _close(fd);
+    }
     const intptr_t status = _spawnvp(_P_WAIT, argv[0], argv.data());
+    if (saved >= 0) {
+        _dup2(saved, 1);
+        _close(saved);
+    }
     if (status != 0)
         die(args[0] + " failed (" + std::to_string(status) + ")");
 #else
@@ -79,6 +99,12 @@ void run(const std::vector<std::string> &args)
     if (pid < 0)
         die("cannot start " + args[0]);
     if (pid == 0) {
+        if (!output.empty()) {
+            const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || dup2(fd, 1) < 0)
+                _exit(127);
+            close(fd);
+        }
         execvp(argv[0], argv.data());
         _exit(127);
     }
@@ -248,6 +274,24 @@ struct Engine {
             p.erase(p.back() == ' ' ? p.size() - 1 : 0, 1);
         return p;
     }
+
+    // The engine's version as it names it ("1.51"): what it says for a word may change with it.
+    std::string version() const
+    {
+        const fs::path out = work / "version.txt";
+        run({espeak, "--version"}, out);
+        const std::string text = readFile(out);
+        const std::string mark = "text-to-speech:";
+        const std::size_t at = text.find(mark);
+        if (at == std::string::npos)
+            die("cannot tell the version of " + espeak);
+        std::istringstream rest(text.substr(at + mark.size()));
+        std::string v;
+        rest >> v;
+        if (v.empty())
+            die("cannot tell the version of " + espeak);
+        return v;
+    }
 };
 
 std::vector<cataloguefile::Deck> readDecks(const std::string &cataloguePath,
@@ -371,7 +415,9 @@ int phonemes(int argc, char **argv)
             "# names (espeak-ng -x) and the same in IPA. A speaker of the language can check them\n"
             "# here; a name the engine reads wrong is mended in its deck line (after ' | ').\n"
             "# Written by the build target voice_phonemes; the test voice_phonemes_current says\n"
-            "# when it no longer matches the decks.\n";
+            "# when it no longer matches the decks; another version of the engine may say a\n"
+            "# word otherwise, so it compares only with the version named here.\n"
+         << "# Made with espeak-ng " << Engine{argv[5], {}, work}.version() << "\n";
     for (const cataloguefile::Deck &deck : readDecks(argv[2], argv[3])) {
         const Engine engine{argv[5], voiceOf(deck), work};
         list << "\n[" << deck.language << "] voice " << engine.voice;
