@@ -91,13 +91,25 @@ QImage decodeStacked(const QString &upperPath, const QString &lowerPath, bool tr
     const QImage lower = readBitmap(lowerPath);
     Q_ASSERT_X(!upper.isNull() && !lower.isNull() && upper.width() == lower.width(), "Catalogue",
                qPrintable(lowerPath));
-    QImage image(upper.width(), upper.height() + lower.height(), QImage::Format_RGB32);
-    const auto rowBytes = std::size_t(upper.width()) * sizeof(QRgb);
-    for (int y = 0; y < upper.height(); ++y)
-        std::memcpy(image.scanLine(y), upper.constScanLine(y), rowBytes);
-    for (int y = 0; y < lower.height(); ++y)
-        std::memcpy(image.scanLine(upper.height() + y), lower.constScanLine(y), rowBytes);
-    return transparent ? withoutKey(image) : image;
+    // Stacked straight into the picture drawn: the key is cleared in place, with no second copy.
+    const auto format = transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    const QImage top = upper.convertToFormat(QImage::Format_RGB32);
+    const QImage bottom = lower.convertToFormat(QImage::Format_RGB32);
+    QImage image(top.width(), top.height() + bottom.height(), format);
+    const auto rowBytes = std::size_t(top.width()) * sizeof(QRgb);
+    for (int y = 0; y < top.height(); ++y)
+        std::memcpy(image.scanLine(y), top.constScanLine(y), rowBytes);
+    for (int y = 0; y < bottom.height(); ++y)
+        std::memcpy(image.scanLine(top.height() + y), bottom.constScanLine(y), rowBytes);
+    if (!transparent)
+        return image;
+    const QRgb key = keyColour(image) & 0xffffff;
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = (line[x] & 0xffffff) == key ? 0 : (line[x] | 0xff000000u);
+    }
+    return image;
 }
 
 QImage decodePicture(const QString &upperStem, const QString &stem, int scale, bool transparent)
