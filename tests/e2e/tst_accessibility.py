@@ -676,6 +676,26 @@ def side_panel(game, tmp, before):
         g.focus_to("shift+Tab", "Card 1 of row 1, face down")
 
 
+
+def private_desktop(tmp, procs):
+    """A home in tmp and buses of the test's own, for this process (pyatspi) and for the program:
+    the program's environment."""
+    home = os.path.join(tmp, "home")
+    os.makedirs(os.path.join(home, ".config"))
+    # Never the user's home, for the test's own libraries either.
+    os.environ["HOME"] = home
+    session, a11y = start_buses(tmp, procs)
+    os.environ["DBUS_SESSION_BUS_ADDRESS"] = session
+    os.environ["AT_SPI_BUS_ADDRESS"] = a11y
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+               PULSE_SERVER=os.path.join(home, "no-pulse"))
+    # The program finds the accessibility bus as a desktop's programs do, through the session
+    # bus; only pyatspi is told its address.
+    env.pop("AT_SPI_BUS_ADDRESS")
+    return env
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -687,25 +707,13 @@ def main():
     tmp = tempfile.mkdtemp(prefix="pairlings-a11y-")
     procs = Processes()
     try:
-        home = os.path.join(tmp, "home")
-        os.makedirs(os.path.join(home, ".config"))
-        # Never the user's home, for the test's own libraries either.
-        os.environ["HOME"] = home
-        session, a11y = start_buses(tmp, procs)
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = session
-        os.environ["AT_SPI_BUS_ADDRESS"] = a11y
+        env = private_desktop(tmp, procs)
         try:
             import pyatspi
             from gi.repository import GLib
         except ImportError:
             skip("pyatspi is missing (scripts/test installs it)")
         listener = Listener(pyatspi, GLib)
-        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
-                   QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                   PULSE_SERVER=os.path.join(home, "no-pulse"))
-        # The program finds the accessibility bus as a desktop's programs do, through the session
-        # bus; only pyatspi is told its address.
-        env.pop("AT_SPI_BUS_ADDRESS")
         subprocess.run(["xdotool", "mousemove", "1", "1"], check=True)
         program = procs.start([sys.argv[1]], env=env)
         game = Game(pyatspi, listener, program.pid)

@@ -14,7 +14,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tst_accessibility import (LAUNCHER, PATIENCE, Failure, Processes, check,  # noqa: E402
-                               role_of, skip, start_buses, wait_until)
+                               private_desktop, role_of, skip, wait_until)
 
 # The boards and the size of their cards on the screen: rows, columns, card width and height.
 BOARDS = {3: (2, 3, 111, 129), 6: (3, 4, 111, 129), 10: (4, 5, 111, 129)}
@@ -63,20 +63,11 @@ def main():
     tmp = tempfile.mkdtemp(prefix="pairlings-boards-a11y-")
     procs = Processes()
     try:
-        home = os.path.join(tmp, "home")
-        os.makedirs(os.path.join(home, ".config"))
-        os.environ["HOME"] = home
-        session, a11y = start_buses(tmp, procs)
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = session
-        os.environ["AT_SPI_BUS_ADDRESS"] = a11y
+        env = private_desktop(tmp, procs)
         try:
             import pyatspi
         except ImportError:
             skip("pyatspi is missing (scripts/test installs it)")
-        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
-                   QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                   PULSE_SERVER=os.path.join(home, "no-pulse"))
-        env.pop("AT_SPI_BUS_ADDRESS")
         for pairs in sorted(BOARDS):
             program = procs.start([sys.argv[1], "--pairs", str(pairs)], env=env)
             frame = wait_until(lambda: main_window(pyatspi, program.pid), PATIENCE)

@@ -2,8 +2,8 @@
 #include "ui/controls/imagebutton.h"
 
 #include "ui/controls/focusring.h"
+#include "ui/controls/switchstate.h"
 
-#include <QAccessible>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -35,12 +35,8 @@ void ImageButton::setChecked(bool on)
     if (m_checked == on)
         return;
     m_checked = on;
-    if (m_checkable && QAccessible::isActive()) {
-        QAccessible::State changed;
-        changed.checked = true;
-        QAccessibleStateChangeEvent event(this, changed);
-        QAccessible::updateAccessibility(&event);
-    }
+    if (m_checkable)
+        tellSwitchFlipped(this);
 }
 
 void ImageButton::setBackgroundIndex(int index)

@@ -2,10 +2,9 @@
 #include "ui/controls/picturecontrol.h"
 
 #include "ui/controls/focusring.h"
+#include "ui/controls/switchstate.h"
 
-#include <QAccessible>
 #include <QKeyEvent>
-
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -40,12 +39,8 @@ void PictureControl::setChecked(bool on)
     if (m_checked == on)
         return;
     m_checked = on;
-    if (m_checkable && QAccessible::isActive()) {
-        QAccessible::State changed;
-        changed.checked = true;
-        QAccessibleStateChangeEvent event(this, changed);
-        QAccessible::updateAccessibility(&event);
-    }
+    if (m_checkable)
+        tellSwitchFlipped(this);
 }
 
 void PictureControl::mousePressEvent(QMouseEvent *event)
