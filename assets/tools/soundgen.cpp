@@ -498,7 +498,7 @@ int main(int argc, char **argv)
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     if (error) {
-        std::fprintf(stderr, "soundgen: cannot create %s: %s\n", dir.c_str(),
+        std::fprintf(stderr, "soundgen: cannot create %s: %s\n", dir.string().c_str(),
                      error.message().c_str());
         return 1;
     }
@@ -520,7 +520,7 @@ int main(int argc, char **argv)
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         file.close();
         if (!file) {
-            std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
+            std::fprintf(stderr, "soundgen: cannot write %s\n", path.string().c_str());
             return 1;
         }
     }

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -219,7 +220,7 @@ Samples spoken(Samples s)
     Samples out(s.begin() + std::ptrdiff_t(from), s.begin() + std::ptrdiff_t(to));
     const std::size_t fade = std::min(seconds(FadeSeconds), out.size() / 2);
     for (std::size_t i = 0; i < fade; ++i) {
-        const double g = 0.5 - 0.5 * std::cos(M_PI * double(i) / double(fade));
+        const double g = 0.5 - 0.5 * std::cos(std::numbers::pi * double(i) / double(fade));
         out[i] *= g;
         out[out.size() - 1 - i] *= g;
     }

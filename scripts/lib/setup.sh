@@ -14,7 +14,8 @@
 # recogniser that understands the voice's English names, the package
 # checkers and autopkgtest for the package test, the second AppStream checker, and Qt Multimedia,
 # the sound output of the other systems' build (PAIRLINGS_SOUND_OUTPUT=qt), kept to check it
-# builds. Nothing of Build-Depends belongs here.
+# builds, and MinGW-w64's compiler to check the sources a Windows build compiles. Nothing of
+# Build-Depends belongs here.
 PAIRLINGS_TEST_PACKAGES=(
     xvfb xauth x11-utils imagemagick xdotool
     weston qt6-wayland
@@ -25,6 +26,7 @@ PAIRLINGS_TEST_PACKAGES=(
     orca speech-dispatcher speech-dispatcher-espeak-ng python3-speechd
     lintian autopkgtest appstream-util
     qt6-multimedia-dev
+    g++-mingw-w64-x86-64-posix
 )
 
 # The names of the packages that debian/control's binary package Depends on or Recommends, the
