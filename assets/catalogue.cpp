@@ -213,7 +213,8 @@ QString faceUpperStem(const QString &list, int index)
     const QString prefix = QStringLiteral("kepek");
     if (index < 0 || index >= kepek::Count || !list.startsWith(prefix))
         return {};
-    const Deck &deck = list == prefix ? Decks[0] : deckFor(list.mid(prefix.size() + 1));
+    const QString language = list.mid(prefix.size() + 1); // empty for the list of no language
+    const Deck &deck = language.isEmpty() ? Decks[0] : deckFor(language);
     if (languageFolder(prefix, deck) != list)
         return {};
     return QStringLiteral(":/assets/kepek/art/") + QLatin1String(deck.faces[index].art);

@@ -14,6 +14,11 @@ if ! command -v "$compiler" >/dev/null 2>&1; then
     echo "SKIP: $compiler is missing (scripts/test installs it)"
     exit 77
 fi
+# Debian 13's Qt leaves out its headers' Windows parts (Debian 12's ships them).
+if [ ! -f "$qt/QtGui/qwindowdefs_win.h" ]; then
+    echo "SKIP: these Qt headers have no Windows parts (QtGui/qwindowdefs_win.h)"
+    exit 77
+fi
 
 # The decoder's headers include <ogg/ogg.h> from the system's include folder, which must not
 # come before MinGW's own: only the ogg folder is lent to the compiler.
