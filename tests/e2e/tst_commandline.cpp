@@ -231,6 +231,10 @@ void TestCommandLine::answers()
     }
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The lines in English, in a UTF-8 locale as a desktop's: in the C locale (a build daemon's)
+    // Qt would first say on the error output that it has switched to C.UTF-8.
+    environment.remove(QStringLiteral("LANGUAGE"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
     // A runtime folder of its own, where no compositor listens.

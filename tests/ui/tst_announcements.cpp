@@ -239,7 +239,7 @@ void TestAnnouncements::newDealStartsOnTheFirstCard()
     p.key(Qt::Key_Tab);
     QCOMPARE(focused(), p.form1->new_);
     QTimer::singleShot(0, p.form1, [&] {
-        QTRY_VERIFY(p.ui.Form9->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return p.ui.Form9->isVisible(); }));
         p.ui.Form9->accept();
     });
     p.key(Qt::Key_Space);

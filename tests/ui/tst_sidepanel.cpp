@@ -789,7 +789,7 @@ void TestSidePanel::browserAnswer()
     QVERIFY(ui::openInBrowser(url, [&] { ++failures; }));
     qputenv("PATH", path);
     // Done once the run's process object is gone.
-    QTRY_VERIFY_WITH_TIMEOUT(qApp->findChildren<QProcess *>().isEmpty(), 30000);
+    QVERIFY(QTest::qWaitFor([] { return qApp->findChildren<QProcess *>().isEmpty(); }, 30000));
     QCOMPARE(failures, failed ? 1 : 0);
     if (!script.isEmpty()) {
         QFile asked(bin.filePath(QStringLiteral("asked")));
