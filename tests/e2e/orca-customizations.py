@@ -8,8 +8,13 @@ import time
 
 import speechd
 
-import orca.notification_messages as notification_messages
 import orca.speechdispatcherfactory as factory
+
+try:  # Orca 43 (Debian 12) keeps the history in a module of its own
+    import orca.notification_messages as notification_messages
+except ImportError:  # Orca 48 (Debian 13) in its notification presenter
+    notification_messages = None
+    import orca.notification_presenter as notification_presenter
 
 _log = open(os.environ["PAIRLINGS_SPEECH_LOG"], "a", buffering=1, encoding="utf-8")
 _count = [0]
@@ -40,12 +45,19 @@ def _logged_speak(self, text, acss, **kwargs):
 
 factory.SpeechServer._speak = _logged_speak
 
-_save = notification_messages.saveMessage
+if notification_messages is not None:
+    _save = notification_messages.saveMessage
 
+    def _logged_save(message):
+        _write("HISTORY", 0, message)
+        return _save(message)
 
-def _logged_save(message):
-    _write("HISTORY", 0, message)
-    return _save(message)
+    notification_messages.saveMessage = _logged_save
+else:
+    _save_notification = notification_presenter.NotificationPresenter.save_notification
 
+    def _logged_save_notification(self, message):
+        _write("HISTORY", 0, message)
+        return _save_notification(self, message)
 
-notification_messages.saveMessage = _logged_save
+    notification_presenter.NotificationPresenter.save_notification = _logged_save_notification

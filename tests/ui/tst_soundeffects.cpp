@@ -20,12 +20,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QVersionNumber>
 #include <QtEndian>
 
 #include <algorithm>
@@ -712,6 +714,11 @@ void TestSoundEffects::deviceCountFollowsTheServer()
     QVERIFY(!module.isEmpty());
     QVERIFY(QTest::qWaitFor([&] { return effects.outputDeviceCount() == before + 1; }, 30000));
     pactl({QStringLiteral("unload-module"), module});
+    // Qt 6.8's PulseAudio client (seen with 6.8.2, Debian 13) never drops a sink that has gone
+    // from QMediaDevices::audioOutputs(), which is all Qt Multimedia's output can count.
+    if (QLatin1String(PAIRLINGS_SOUND_OUTPUT) == QLatin1String("qt") &&
+        QLibraryInfo::version() >= QVersionNumber(6, 8))
+        QSKIP("Qt Multimedia 6.8 on PulseAudio keeps a sink that has gone among its outputs");
     QVERIFY(QTest::qWaitFor([&] { return effects.outputDeviceCount() == before; }, 30000));
 }
 
